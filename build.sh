@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds Lexitorium on Debian 12, installing what is missing first.
+#   bash build.sh run [file.LXT]   build and start the program
+#   bash build.sh test             build and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {  # dir, cmake options...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+  cmake --build "$dir"
+}
+
+case "${1:-}" in
+  run)
+    shift
+    install_missing
+    configure_and_build build/release
+    if [ -x build/release/shell/lexitorium ]; then
+      exec build/release/shell/lexitorium "$@"
+    fi
+    echo "Built. The main window does not exist yet, so there is no program to start."
+    ;;
+  test)
+    install_missing
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ctest --test-dir build/release --output-on-failure -j"$(nproc)"
+    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_FUZZ=ON \
+      -DLEXITO_FUZZ_SECONDS="${LEXITO_FUZZ_SECONDS:-60}"
+    ctest --test-dir build/fuzz --output-on-failure
+    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON
+    ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
+    ;;
+  *)
+    echo "usage: bash build.sh run [file.LXT] | bash build.sh test" >&2
+    exit 2
+    ;;
+esac

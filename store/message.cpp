@@ -1,0 +1,20 @@
+#include "store/message.h"
+
+#include <cstdio>
+
+#include "store/cp850.h"
+
+namespace {
+void to_stderr(const char* text) {
+  std::fprintf(stderr, "Fehler! %s\n", cp850::to_utf8(text).c_str());
+}
+MessageHandler g_handler = to_stderr;
+}  // namespace
+
+void DisplayMessage(const char* text) { g_handler(text); }
+
+MessageHandler SetMessageHandler(MessageHandler handler) {
+  MessageHandler old = g_handler;
+  g_handler = handler ? handler : to_stderr;
+  return old;
+}
