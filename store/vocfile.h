@@ -1,0 +1,31 @@
+// The vocabulary file: a plain sequence of 272-byte records, little-endian,
+// no header. Opened, read whole and closed again; written whole.
+#pragma once
+
+#include <climits>
+
+#include "pm/os2def.h"
+
+// Name of the open file (code page 850), usually a full path, and its name
+// part behind the last '/'. The buffers hold any name the file system takes.
+constexpr std::size_t CURRENT_FILE_SIZE = PATH_MAX;
+constexpr std::size_t CURRENT_FILE_ONLY_SIZE = NAME_MAX + 1;
+extern char Current_File[CURRENT_FILE_SIZE];
+extern char Current_File_Only[CURRENT_FILE_ONLY_SIZE];
+extern int File_Handle;        // open only during one operation, else -1
+extern USHORT is_file_active;  // 1 while a vocabulary file is open
+
+// Reads the file named in Current_File into a new record list and sets
+// is_file_active.
+void Read_Record();
+// Writes the list to Current_File: 0 written, 1 failed (the file on disk is
+// then as it was before).
+LONG Write_File_To_Disk();
+// Creates the empty file named str (never replacing one); voc_index becomes
+// 0 either way. 0 created, 1 failed.
+LONG CreateFile(const char* str);
+// Sets Current_File_Only from Current_File.
+void Extract_Filename();
+// Copies the file on disk to its backup (name part with "bak" after the last
+// dot): 0 done, 1 failed.
+LONG make_backup();
