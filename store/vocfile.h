@@ -3,15 +3,16 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 
 #include "pm/os2def.h"
 
 // Name of the open file (code page 850), usually a full path, and its name
-// part behind the last '/'. The buffers hold any name the file system takes.
+// part behind the last '/'. The buffers hold any path the file system takes;
+// the name part has the same room, so it is never cut.
 constexpr std::size_t CURRENT_FILE_SIZE = PATH_MAX;
-constexpr std::size_t CURRENT_FILE_ONLY_SIZE = NAME_MAX + 1;
 extern char Current_File[CURRENT_FILE_SIZE];
-extern char Current_File_Only[CURRENT_FILE_ONLY_SIZE];
+extern char Current_File_Only[CURRENT_FILE_SIZE];
 extern int File_Handle;        // open only during one operation, else -1
 extern USHORT is_file_active;  // 1 while a vocabulary file is open
 

@@ -1,0 +1,195 @@
+#include "store/vocfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pm/dos.h"
+#include "store/cp850.h"
+#include "store/dbank.h"
+#include "store/message.h"
+
+char Current_File[CURRENT_FILE_SIZE];
+char Current_File_Only[CURRENT_FILE_SIZE];
+int File_Handle = -1;
+USHORT is_file_active = 0;
+
+// Records are copied between file and memory as they stand: the host must
+// be little-endian like the file.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+const char* const kCannotOpen = "Datei konnte nicht geöffnet werden!"_cp;
+const char* const kCannotWrite = "Datei konnte nicht geschrieben werden - Bitte Backup verwenden!"_cp;
+const char* const kNoMemory = "Ungenügender Hauptspeicher!"_cp;
+
+// Reads the whole open file; false on a read error.
+bool read_all(int fd, std::vector<unsigned char>& data) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  data.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == data.size()) data.resize(data.size() + 4096);  // the file may have grown
+    const ssize_t n = read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  return true;
+}
+
+bool write_all(int fd, const unsigned char* p, std::size_t len) {
+  while (len > 0) {
+    const ssize_t n = write(fd, p, len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    len -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Fills r from up to 272 bytes of the file; a short final record is padded
+// with zeros. A text without its terminating NUL is cut to 39 characters, so
+// nothing read from a file can make a text run into the next field.
+void decode(vocrecord* r, const unsigned char* p, std::size_t len) {
+  unsigned char buf[VOC_FILE_RECORD] = {};
+  std::memcpy(buf, p, len < VOC_FILE_RECORD ? len : VOC_FILE_RECORD);
+  std::memcpy(r, buf, VOC_LINK_OFFSET);
+  for (char* text : {r->fremd_vok_1, r->fremd_vok_2, r->trans_1, r->trans_2, r->trans_3, r->trans_4})
+    if (std::memchr(text, '\0', VOC_TEXT) == nullptr) text[VOC_TEXT - 1] = '\0';
+}
+
+// Gives back every entry read so far.
+void discard_list() {
+  while (voc_index > 0) Delete_Record(1);
+}
+
+// The file that a save replaces: a link is followed, so that the link stays.
+std::string save_target() {
+  std::string name = DosNativeName(Current_File);
+  if (char* real = realpath(name.c_str(), nullptr)) {
+    name = real;
+    std::free(real);
+  }
+  return name;
+}
+
+}  // namespace
+
+void Read_Record() {
+  const std::string name = DosNativeName(Current_File);
+  File_Handle = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  std::vector<unsigned char> data;
+  const bool ok = File_Handle >= 0 && read_all(File_Handle, data);
+  if (File_Handle >= 0) close(File_Handle);
+  File_Handle = -1;
+  if (!ok) {
+    DisplayMessage(kCannotOpen);
+    is_file_active = 0;
+    return;
+  }
+
+  is_file_active = 1;
+  voc_index = 0;
+  const std::size_t count = (data.size() + VOC_FILE_RECORD - 1) / VOC_FILE_RECORD;
+  for (std::size_t k = 0; k < count; ++k) {
+    // A file that does not fit is not opened at all: a part of it, saved
+    // later, would silently lose the rest.
+    if (Create_Record(k == 0 ? NEW_LIST : APPEND) != 0) {
+      DisplayMessage(kNoMemory);
+      discard_list();
+      is_file_active = 0;
+      return;
+    }
+    const std::size_t at = k * VOC_FILE_RECORD;
+    decode(z, data.data() + at, data.size() - at);
+  }
+}
+
+LONG Write_File_To_Disk() {
+  std::vector<unsigned char> data(static_cast<std::size_t>(voc_index) * VOC_FILE_RECORD, 0);
+  const vocrecord* r = head;
+  for (LONG k = 0; k < voc_index; ++k, r = r->next)
+    std::memcpy(data.data() + k * VOC_FILE_RECORD, r, VOC_LINK_OFFSET);  // link slot stays 0
+
+  // Written beside the old file and renamed over it, so that a failure at
+  // any point leaves the old file whole.
+  const std::string target = save_target();
+  const std::size_t slash = target.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".lexitorium-XXXXXX";
+  File_Handle = mkostemp(temp.data(), O_CLOEXEC);
+  if (File_Handle < 0) {
+    DisplayMessage(kCannotOpen);
+    return 1;
+  }
+
+  struct stat old {};
+  mode_t mode;
+  if (stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const bool written = fchmod(File_Handle, mode) == 0 && write_all(File_Handle, data.data(), data.size()) &&
+                       fsync(File_Handle) == 0;
+  const bool closed = close(File_Handle) == 0;
+  File_Handle = -1;
+  if (!written || !closed) {
+    unlink(temp.c_str());
+    DisplayMessage(kCannotWrite);
+    return 1;
+  }
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    DisplayMessage(kCannotOpen);
+    return 1;
+  }
+  return 0;
+}
+
+LONG CreateFile(const char* str) {
+  const std::string name = DosNativeName(str);
+  File_Handle = open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+  voc_index = 0;
+  if (File_Handle < 0) return 1;
+  close(File_Handle);
+  File_Handle = -1;
+  return 0;
+}
+
+void Extract_Filename() {
+  const char* slash = std::strrchr(Current_File, '/');
+  const char* part = slash ? slash + 1 : Current_File;
+  std::memmove(Current_File_Only, part, std::strlen(part) + 1);
+}
+
+LONG make_backup() {
+  char backup[CURRENT_FILE_SIZE];
+  if (DosEditName(1, Current_File_Only, "*.bak", backup, sizeof backup) != NO_ERROR) {
+    DisplayMessage("Return Code != 0, DosEditName(), *.BAK");
+    return 1;
+  }
+  const char* slash = std::strrchr(Current_File, '/');
+  const std::string dir(Current_File, slash ? slash + 1 - Current_File : 0);
+  const APIRET rc = DosCopy((dir + Current_File_Only).c_str(), (dir + backup).c_str(), DCPY_EXISTING);
+  if (rc == NO_ERROR) return 0;
+  if (rc == ERROR_SHARING_VIOLATION && slash != nullptr)
+    DisplayMessage("Sharing violation!");
+  else
+    DisplayMessage("Es konnte keine Sicherungskopie angelegt werden!");
+  return 1;
+}

@@ -1,0 +1,196 @@
+#include "tests/store/fixture.h"
+
+using List = StoreTest;
+
+TEST_F(List, BuildsListsOfOneToFiveEntries) {
+  const std::vector<std::string> all = {"a", "b", "c", "d", "e"};
+  for (std::size_t n = 1; n <= all.size(); ++n) {
+    Release_Pool();
+    ASSERT_EQ(Reserve_Pool(), 0);
+    for (std::size_t i = 0; i < n; ++i) ASSERT_NE(add(all[i].c_str()), nullptr);
+    EXPECT_EQ(voc_index, static_cast<LONG>(n));
+    EXPECT_EQ(words(), std::vector<std::string>(all.begin(), all.begin() + n));
+    EXPECT_EQ(x, z);
+    expect_well_formed();
+    EXPECT_EQ(Get_z(), z);
+  }
+  // The sentinel of a new list carries the values the sorts expect.
+  EXPECT_STREQ(schluss->fremd_vok_1, "zzzzzzzzzzzzzzzzzzzzzzzz");
+  EXPECT_EQ(schluss->ls, 9999);
+  EXPECT_EQ(schluss->repeat, 1);
+  EXPECT_EQ(schluss->repeat_false, -1);
+  EXPECT_EQ(schluss->repeat_true, 2);
+  EXPECT_EQ(schluss->last_repeat.day, 99);
+  EXPECT_EQ(schluss->last_repeat.year, 9999);
+  EXPECT_EQ(schluss->input.year, 0);
+}
+
+TEST_F(List, ListOfOne) {
+  add("haus");
+  EXPECT_EQ(head, z);
+  EXPECT_EQ(head->next, schluss);
+  EXPECT_EQ(voc_index, 1);
+  EXPECT_EQ(Get_z(), head);
+}
+
+TEST_F(List, UnknownModeDoesNothing) {
+  add("a");
+  vocrecord* before = z;
+  EXPECT_EQ(Create_Record(13), 0);
+  EXPECT_EQ(voc_index, 1);
+  EXPECT_EQ(z, before);
+}
+
+TEST_F(List, DeleteFirstMiddleLastOnly) {
+  struct Case {
+    std::vector<std::string> start;
+    SHORT index;
+    std::vector<std::string> after;
+    bool z_moves;
+  };
+  const Case cases[] = {
+      {{"a", "b", "c"}, 1, {"b", "c"}, false},
+      {{"a", "b", "c"}, 2, {"a", "c"}, false},
+      {{"a", "b", "c"}, 3, {"a", "b"}, true},
+      {{"a", "b"}, 2, {"a"}, true},
+  };
+  for (const Case& c : cases) {
+    Release_Pool();
+    ASSERT_EQ(Reserve_Pool(), 0);
+    for (const auto& w : c.start) add(w.c_str());
+    vocrecord* old_z = z;
+    EXPECT_EQ(Delete_Record(c.index), 0);
+    EXPECT_EQ(words(), c.after);
+    if (c.z_moves)
+      EXPECT_NE(z, old_z);
+    else
+      EXPECT_EQ(z, old_z);
+    expect_well_formed();
+  }
+  EXPECT_TRUE(captured_messages().empty());
+}
+
+TEST_F(List, DeletingTheOnlyEntryLeavesNoListAndANewOneCanStart) {
+  add("a");
+  vocrecord* sentinel = schluss;
+  EXPECT_EQ(Delete_Record(1), 0);
+  EXPECT_EQ(voc_index, 0);
+  EXPECT_EQ(head, sentinel);
+  // The next new entry starts a new list (mode 11).
+  add("b");
+  EXPECT_EQ(words(), std::vector<std::string>{"b"});
+  expect_well_formed();
+}
+
+TEST_F(List, DeleteOutOfRangeChangesNothing) {
+  add("a");
+  add("b");
+  EXPECT_EQ(Delete_Record(0), 0);
+  EXPECT_EQ(Delete_Record(3), 0);
+  EXPECT_EQ(words(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(List, GetPointerWalksFromHead) {
+  for (const char* w : {"a", "b", "c"}) add(w);
+  struct {
+    LONG position;
+    const char* word;
+  } cases[] = {{-5, "a"}, {0, "a"}, {1, "a"}, {2, "b"}, {3, "c"}};
+  for (const auto& c : cases) {
+    voc_position = c.position;
+    EXPECT_STREQ(Get_Pointer()->fremd_vok_1, c.word) << c.position;
+    EXPECT_EQ(Position->fremd_vok_1, Get_Pointer()->fremd_vok_1);
+  }
+  // Past the end the walk stays on the sentinel's self-link.
+  voc_position = 7;
+  EXPECT_EQ(Get_Pointer(), schluss);
+}
+
+TEST_F(List, SentinelIsFoundByIdentityNotByDay99) {
+  add("a")->last_repeat = {99, 99, 9999};
+  add("b")->last_repeat = {99, 1, 2000};
+  vocrecord* real = schluss;
+  schluss = nullptr;
+  EXPECT_EQ(Get_schluss(), real);
+  // And a sort keeps such entries as ordinary records.
+  head = mergesort_ld(head);
+  Get_z();
+  EXPECT_EQ(words(), (std::vector<std::string>{"b", "a"}));
+  expect_well_formed();
+}
+
+TEST_F(List, AppendAfterSortLinksBehindTheTrueLastEntry) {
+  for (const char* w : {"c", "a", "b"}) add(w);
+  Get_schluss();
+  head = mergesort_al(head);
+  Get_z();
+  add("d");
+  EXPECT_EQ(words(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  expect_well_formed();
+}
+
+TEST_F(List, FullPoolRefusesAndChangesNothing) {
+  for (LONG i = 0; i < VOC_MAX; ++i) ASSERT_NE(add("w"), nullptr) << i;
+  EXPECT_EQ(voc_index, VOC_MAX);
+  vocrecord* old_z = z;
+  vocrecord* old_head = head;
+  EXPECT_EQ(Create_Record(APPEND), 1);
+  EXPECT_EQ(voc_index, VOC_MAX);
+  EXPECT_EQ(z, old_z);
+  EXPECT_EQ(head, old_head);
+  EXPECT_EQ(z->next, schluss);
+  expect_well_formed();
+  // The settings code's scratch blocks still fit beside a full list.
+  PVOID scratch[SCRATCH_BLOCKS];
+  for (auto& s : scratch) EXPECT_EQ(DosSubAllocMem(Memory, &s, SCRATCH_BLOCK), NO_ERROR);
+  for (auto& s : scratch) EXPECT_EQ(DosSubFreeMem(Memory, s, SCRATCH_BLOCK), NO_ERROR);
+  // A deleted entry's block is taken again.
+  Delete_Record(17);
+  EXPECT_NE(add("again"), nullptr);
+  EXPECT_EQ(voc_index, VOC_MAX);
+}
+
+TEST_F(List, ExhaustedPoolRefusesBothModesAndChangesNothing) {
+  // Fill the pool with scratch blocks so that no record block is left.
+  add("a");
+  vocrecord* old_z = z;
+  std::vector<PVOID> taken;
+  for (PVOID p; DosSubAllocMem(Memory, &p, SCRATCH_BLOCK) == NO_ERROR;) taken.push_back(p);
+  EXPECT_EQ(Create_Record(APPEND), 1);
+  EXPECT_EQ(z, old_z);
+  EXPECT_EQ(words(), std::vector<std::string>{"a"});
+  expect_well_formed();
+
+  Release_Pool();
+  ASSERT_EQ(Reserve_Pool(), 0);
+  taken.clear();
+  for (PVOID p; DosSubAllocMem(Memory, &p, SCRATCH_BLOCK) == NO_ERROR;) taken.push_back(p);
+  EXPECT_EQ(Create_Record(NEW_LIST), 1);
+  EXPECT_EQ(voc_index, 0);
+  // Room for one block only: a new list needs two (entry and sentinel) and
+  // gives the first back.
+  ASSERT_EQ(DosSubFreeMem(Memory, taken.back(), SCRATCH_BLOCK), NO_ERROR);
+  taken.pop_back();
+  ASSERT_EQ(DosSubFreeMem(Memory, taken.back(), SCRATCH_BLOCK), NO_ERROR);
+  taken.pop_back();
+  EXPECT_EQ(Create_Record(NEW_LIST), 1);
+  EXPECT_EQ(voc_index, 0);
+  PVOID again;
+  EXPECT_EQ(DosSubAllocMem(Memory, &again, RECORD_BLOCK), NO_ERROR) << "the first block was not given back";
+}
+
+TEST_F(List, WithoutAPoolNothingCanBeCreated) {
+  Release_Pool();
+  EXPECT_EQ(Create_Record(NEW_LIST), 1);
+  EXPECT_EQ(voc_index, 0);
+}
+
+TEST_F(List, ReleaseDiscardsEverything) {
+  for (const char* w : {"a", "b"}) add(w);
+  Release_Pool();
+  EXPECT_EQ(voc_index, 0);
+  EXPECT_EQ(Memory, nullptr);
+  ASSERT_EQ(Reserve_Pool(), 0);
+  add("c");
+  EXPECT_EQ(words(), std::vector<std::string>{"c"});
+}
