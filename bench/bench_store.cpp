@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "store/dbank.h"
-#include "store/message.h"
 #include "store/vocfile.h"
 
 namespace {
@@ -51,7 +50,6 @@ void make_file() {
 void load() {
   while (voc_index > 0) Delete_Record(1);
   is_file_active = 0;
-  std::snprintf(Current_File, sizeof Current_File, "%s", g_file.c_str());
   Read_Record();
 }
 
@@ -152,7 +150,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.skipped) us[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) us[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> us;
@@ -162,8 +160,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  SetMessageHandler([](const char*) {});
   make_file();
+  std::snprintf(Current_File, sizeof Current_File, "%s", g_file.c_str());
   if (Reserve_Pool() != 0) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -31,21 +31,16 @@ const char* const kCannotOpen = "Datei konnte nicht geöffnet werden!"_cp;
 const char* const kCannotWrite = "Datei konnte nicht geschrieben werden - Bitte Backup verwenden!"_cp;
 const char* const kNoMemory = "Ungenügender Hauptspeicher!"_cp;
 
-// Reads the whole open file; false on a read error.
-bool read_all(int fd, std::vector<unsigned char>& data) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  data.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  for (;;) {
-    if (got == data.size()) data.resize(data.size() + 4096);  // the file may have grown
-    const ssize_t n = read(fd, data.data() + got, data.size() - got);
+// Reads until buf is full or the file ends; false on a read error.
+bool read_chunk(int fd, unsigned char* buf, std::size_t cap, std::size_t& got) {
+  got = 0;
+  while (got < cap) {
+    const ssize_t n = read(fd, buf + got, cap - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  data.resize(got);
   return true;
 }
 
@@ -64,9 +59,12 @@ bool write_all(int fd, const unsigned char* p, std::size_t len) {
 // with zeros. A text without its terminating NUL is cut to 39 characters, so
 // nothing read from a file can make a text run into the next field.
 void decode(vocrecord* r, const unsigned char* p, std::size_t len) {
-  unsigned char buf[VOC_FILE_RECORD] = {};
-  std::memcpy(buf, p, len < VOC_FILE_RECORD ? len : VOC_FILE_RECORD);
-  std::memcpy(r, buf, VOC_LINK_OFFSET);
+  if (len >= VOC_LINK_OFFSET) {
+    std::memcpy(r, p, VOC_LINK_OFFSET);
+  } else {
+    std::memset(r, 0, VOC_LINK_OFFSET);
+    std::memcpy(r, p, len);
+  }
   for (char* text : {r->fremd_vok_1, r->fremd_vok_2, r->trans_1, r->trans_2, r->trans_3, r->trans_4})
     if (std::memchr(text, '\0', VOC_TEXT) == nullptr) text[VOC_TEXT - 1] = '\0';
 }
@@ -91,11 +89,12 @@ std::string save_target() {
 void Read_Record() {
   const std::string name = DosNativeName(Current_File);
   File_Handle = open(name.c_str(), O_RDWR | O_CLOEXEC);
-  std::vector<unsigned char> data;
-  const bool ok = File_Handle >= 0 && read_all(File_Handle, data);
-  if (File_Handle >= 0) close(File_Handle);
-  File_Handle = -1;
-  if (!ok) {
+  struct stat st {};
+  if (File_Handle >= 0 && (fstat(File_Handle, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(File_Handle);
+    File_Handle = -1;
+  }
+  if (File_Handle < 0) {
     DisplayMessage(kCannotOpen);
     is_file_active = 0;
     return;
@@ -103,18 +102,30 @@ void Read_Record() {
 
   is_file_active = 1;
   voc_index = 0;
-  const std::size_t count = (data.size() + VOC_FILE_RECORD - 1) / VOC_FILE_RECORD;
-  for (std::size_t k = 0; k < count; ++k) {
-    // A file that does not fit is not opened at all: a part of it, saved
-    // later, would silently lose the rest.
-    if (Create_Record(k == 0 ? NEW_LIST : APPEND) != 0) {
-      DisplayMessage(kNoMemory);
-      discard_list();
-      is_file_active = 0;
-      return;
+  // A file that cannot be read whole is not opened at all: a part of it,
+  // saved later, would silently lose the rest.
+  const char* failure = nullptr;
+  unsigned char chunk[240 * VOC_FILE_RECORD];
+  std::size_t got = sizeof chunk;
+  while (failure == nullptr && got == sizeof chunk) {
+    if (!read_chunk(File_Handle, chunk, sizeof chunk, got)) {
+      failure = kCannotOpen;
+      break;
     }
-    const std::size_t at = k * VOC_FILE_RECORD;
-    decode(z, data.data() + at, data.size() - at);
+    for (std::size_t at = 0; at < got; at += VOC_FILE_RECORD) {
+      if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) {
+        failure = kNoMemory;
+        break;
+      }
+      decode(z, chunk + at, got - at);
+    }
+  }
+  close(File_Handle);
+  File_Handle = -1;
+  if (failure != nullptr) {
+    DisplayMessage(failure);
+    discard_list();
+    is_file_active = 0;
   }
 }
 
