@@ -194,3 +194,14 @@ TEST_F(List, ReleaseDiscardsEverything) {
   add("c");
   EXPECT_EQ(words(), std::vector<std::string>{"c"});
 }
+
+TEST_F(List, RefusedReleaseIsReportedAndTheEntryIsStillRemoved) {
+  for (const char* w : {"a", "b", "c"}) add(w);
+  // The block of "b" is already free, so giving it back again is refused.
+  ASSERT_EQ(DosSubFreeMem(Memory, head->next, RECORD_BLOCK), NO_ERROR);
+  EXPECT_EQ(Delete_Record(2), 0);
+  EXPECT_EQ(captured_messages(),
+            std::vector<std::string>{"Der Alloziierte Speicherplatz konnte nicht freigegeben werden!"});
+  EXPECT_EQ(words(), (std::vector<std::string>{"a", "c"}));
+  expect_well_formed();
+}
