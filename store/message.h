@@ -1,11 +1,19 @@
-// Error messages of the store. The shell installs the handler that shows
-// them in the error box; until one is installed they go to standard error.
+// Error messages of the store and the settings. The shell installs the
+// handler that shows them in the error box titled "Fehler!"; until one is
+// installed they go to standard error.
 #pragma once
 
-using MessageHandler = void (*)(const char* text);
+#include "pm/os2def.h"
 
-// Shows an error text (code page 850).
+// owner is the window that owns the box; MESSAGE_OWNER_FRAME stands for the
+// main frame, which only the shell knows.
+using MessageHandler = void (*)(ULONG owner, const char* text);
+constexpr ULONG MESSAGE_OWNER_FRAME = 0;
+
+// Shows an error text (code page 850) in a box owned by the main frame.
 void DisplayMessage(const char* text);
+// The same, in a box owned by the window owner.
+void DisplayMessageOwned(ULONG owner, const char* text);
 
 // Installs a handler and returns the previous one; nullptr restores the
 // default.

@@ -45,7 +45,7 @@ const std::string& file_name() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SetMessageHandler([](const char*) {});
+  SetMessageHandler([](ULONG, const char*) {});
   const std::string& name = file_name();
   FILE* f = std::fopen(name.c_str(), "wb");
   check(f != nullptr && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0, "cannot write input");

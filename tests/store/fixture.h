@@ -21,7 +21,7 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     captured_messages().clear();
-    previous_ = SetMessageHandler([](const char* text) { captured_messages().emplace_back(text); });
+    previous_ = SetMessageHandler([](ULONG, const char* text) { captured_messages().emplace_back(text); });
     ASSERT_EQ(Reserve_Pool(), 0);
   }
   void TearDown() override {
