@@ -1,0 +1,100 @@
+// Test driver for dialogs on Qt's offscreen platform.
+//
+// A test creates one Driver, says what the user does when a dialog starts
+// its modal run (onDialog), queues the answers of message boxes (answer),
+// runs the program code, and then reads the logs of message boxes and status
+// texts. Scripts run inside WinProcessDlg; a dialog that is still open when
+// its script returns fails the test and is dismissed with DID_ERROR, so
+// nothing ever waits for input. Dialogs opened from a script run their own
+// scripts (nested runs).
+//
+// Texts read from controls and logs are program text (code page 850), to be
+// compared with "..."_cp literals; typed text is given in UTF-8, as the user
+// types characters.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pm/pmwin.h"
+
+namespace pmtest {
+
+enum class Key { Enter, Esc, F1, Delete, Tab, Space, Up, Down, Backspace };
+
+struct MessageBoxRecord {
+  HWND owner;
+  std::string title, text;  // code page 850
+  ULONG id, style;
+  std::vector<std::string> buttons;  // as shown, UTF-8, '&' before the mnemonic
+  ULONG answer;
+};
+
+// The dialog a script works on. Control ids refer to this dialog.
+class Dialog {
+ public:
+  explicit Dialog(HWND hwnd) : hwnd_(hwnd) {}
+  HWND hwnd() const { return hwnd_; }
+  ULONG id() const;
+
+  // User actions. Each ends by delivering the messages posted meanwhile.
+  void type(USHORT id, std::string_view utf8);  // focus the field, then key presses
+  void clear(USHORT id);                        // focus the field, select all, delete
+  void click(USHORT id);                        // mouse button 1 on the control
+  void check(USHORT id, bool on = true);        // clicks a check box if it differs; clicks a radio button
+  void focus(USHORT id);                        // as by the Tab key
+  void press(Key key, USHORT id = 0);           // down and up on the control (0: the focused one)
+  void clickRow(USHORT id, int row, bool ctrl = false);
+  void selectRows(USHORT id, std::initializer_list<int> rows);  // ctrl+click on each row
+  void doubleClickRow(USHORT id, int row);
+  void rightClick(USHORT id);   // mouse button 2 on the control (or the dialog for 0)
+  void dragSlider(USHORT id, int position);  // drag the arm and let go
+  void chooseItem(USHORT id, int index);     // pick an item of a drop-down list
+
+  // What the user sees.
+  std::string text(USHORT id) const;     // code page 850, as WinQueryWindowText
+  std::string shown(USHORT id) const;    // UTF-8, as Qt shows it
+  bool checked(USHORT id) const;
+  bool enabled(USHORT id) const;
+  bool visible(USHORT id) const;
+  bool readOnly(USHORT id) const;
+  int textLimit(USHORT id) const;
+  std::vector<int> selection(USHORT id) const;
+  int rowCount(USHORT id) const;
+  std::string row(USHORT id, int row) const;  // code page 850
+  int slider(USHORT id) const;
+  USHORT focused() const;  // id of the control with the focus, 0 for none
+  bool dismissed() const;
+  ULONG result() const;
+
+  void flush() const;  // deliver posted messages
+
+ private:
+  HWND hwnd_;
+};
+
+using Script = std::function<void(Dialog&)>;
+
+class Driver {
+ public:
+  Driver();
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // The next modal run of dialog id runs this script (one script per run,
+  // in the order given).
+  void onDialog(ULONG id, Script script);
+  // The answer to the next message box that offers a choice. A box with only
+  // an OK button answers OK by itself unless MBID_OK is next in the queue.
+  void answer(ULONG mbid);
+
+  const std::vector<MessageBoxRecord>& boxes() const;
+  const std::vector<std::string>& statusTexts() const;  // code page 850
+  void flush() const;  // deliver posted messages
+};
+
+}  // namespace pmtest

@@ -1,0 +1,44 @@
+// Dialog templates of the program, in id order.
+#include "pm/pmres.h"
+#include "store/cp850.h"
+
+namespace {
+
+constexpr ULONG kEntry = WS_VISIBLE | WS_TABSTOP | ES_MARGIN;
+constexpr ULONG kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr ULONG kLabel = WS_VISIBLE | DT_LEFT | DT_VCENTER;
+constexpr ULONG kHelpYellow = RGB(200, 200, 0);
+
+// 800: a new, empty vocabulary file. The name leaves room for ".LXT" in
+// Current_File (254 characters).
+constexpr DlgControl kNewFile[] = {
+    {.kind = CtlKind::EntryField, .id = 801, .text = nullptr, .x = 8, .y = 67, .cx = 196, .cy = 12,
+     .style = kEntry | WS_GROUP, .textLimit = 250},
+    {.kind = CtlKind::StaticText, .id = 802, .text = "Dateiname"_cp, .x = 8, .y = 80, .cx = 196, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = 803, .text = nullptr, .x = 8, .y = 45, .cx = 196, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::StaticText, .id = 804, .text = "Fremsprache"_cp, .x = 8, .y = 58, .cx = 196, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = 807, .text = nullptr, .x = 8, .y = 23, .cx = 196, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::StaticText, .id = 808, .text = "Beschreibung"_cp, .x = 8, .y = 36, .cx = 196, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::PushButton, .id = 805, .text = "~Anlegen"_cp, .x = 8, .y = 4, .cx = 60, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = 806, .text = "A~bbrechen"_cp, .x = 76, .y = 4, .cx = 60, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::PushButton, .id = 809, .text = "~Hilfe"_cp, .x = 144, .y = 4, .cx = 60, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg800 = {800, "Neue Datei erstellen"_cp, FS_DLGBORDER | FS_TITLEBAR, 212, 92, kNewFile,
+                                 std::size(kNewFile)};
+
+constexpr const DlgTemplate* kAll[] = {&kDlg800};
+
+}  // namespace
+
+const DlgTemplate* const* ResourceDlgTemplates(std::size_t* count) {
+  *count = std::size(kAll);
+  return kAll;
+}

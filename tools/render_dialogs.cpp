@@ -1,0 +1,59 @@
+// Renders every dialog template to <folder>/dialog_<id>.png without a
+// display, with sample values where a dialog shows data.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pm/pmres.h"
+#include "pm/pmwin.h"
+#include "store/cp850.h"
+
+namespace {
+
+// Sample contents, filled in as the dialog's own initialisation would.
+void FillSamples(HWND dlg, ULONG id) {
+  switch (id) {
+    case 800:
+      WinSetDlgItemText(dlg, 801, "SPANISCH"_cp);
+      WinSetDlgItemText(dlg, 803, "Spanisch"_cp);
+      WinSetDlgItemText(dlg, 807, "Grundwortschatz für die Reise"_cp);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: render_dialogs <output folder>\n");
+    return 2;
+  }
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const HAB hab = WinInitialize(0);
+  std::size_t n = 0;
+  const DlgTemplate* const* all = ResourceDlgTemplates(&n);
+  int failed = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const ULONG id = all[i]->id;
+    const HWND dlg = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, 0, id, nullptr);
+    if (!dlg) {
+      std::fprintf(stderr, "dialog %lu: cannot be built\n", static_cast<unsigned long>(id));
+      ++failed;
+      continue;
+    }
+    FillSamples(dlg, id);
+    WinShowWindow(dlg, TRUE);
+    const std::string path = std::string(argv[1]) + "/dialog_" + std::to_string(id) + ".png";
+    if (WinSaveWindowImage(dlg, path.c_str())) {
+      std::printf("%s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+      ++failed;
+    }
+    WinDestroyWindow(dlg);
+  }
+  WinTerminate(hab);
+  return failed ? 1 : 0;
+}
