@@ -414,6 +414,13 @@ QWidget* CreateControl(Window& dlg, Window& ctl, const DlgControl& c, const QFon
   if (c.kind == CtlKind::PushButton && (c.style & BS_NOPOINTERFOCUS))
     w->setFocusPolicy((c.style & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
   w->setGeometry(r);
+  if (c.text && (c.kind == CtlKind::EntryField || c.kind == CtlKind::DropDown)) {
+    const QSignalBlocker block(w);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      e->setText(ToQt(c.text));
+    else
+      static_cast<QComboBox*>(w)->setEditText(ToQt(c.text));
+  }
   return w;
 }
 

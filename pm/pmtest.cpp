@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSlider>
 #include <QtTest/QTest>
 #include <deque>
@@ -102,7 +103,10 @@ void Dialog::clear(USHORT id) {
 void Dialog::click(USHORT id) {
   if (pm::Window* w = Control(hwnd_, id)) {
     if (!w->widget->isEnabled()) ADD_FAILURE() << "control " << id << " is disabled and cannot be clicked";
-    QTest::mouseClick(w->widget, Qt::LeftButton);
+    // Check boxes and radio buttons take clicks on their box and text only.
+    QPoint at = w->widget->rect().center();
+    if (qobject_cast<QCheckBox*>(w->widget) || qobject_cast<QRadioButton*>(w->widget)) at.setX(qMin(6, at.x()));
+    QTest::mouseClick(w->widget, Qt::LeftButton, Qt::NoModifier, at);
   }
   Deliver();
 }

@@ -74,7 +74,7 @@ bool CharParams(const QKeyEvent* e, bool up, MPARAM* mp1, MPARAM* mp2) {
   }
   USHORT ch = 0;
   const QString t = e->text();
-  if (t.size() == 1 && t.at(0).unicode() >= 0x20) {
+  if (t.size() == 1 && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F) {
     const int b = cp850::from_unicode(t.at(0).unicode());
     if (b >= 0) ch = static_cast<USHORT>(b);
   }
