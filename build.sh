@@ -9,6 +9,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libpulse-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
 )
 
