@@ -1,0 +1,200 @@
+#include "settings/options.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pm/dos.h"
+#include "pm/prf.h"
+#include "store/cp850.h"
+#include "store/dbank.h"
+#include "store/message.h"
+
+LEXITORIUM_OPTIONS lexitorium_options;
+Query_Options query_options;
+Tag_Options tag_options;
+Print_Options print_options;
+
+namespace {
+
+constexpr char kProfile[] = "LEXITO.INI";
+const char* const kCannotOpen = "LEXITO.INI konnte nicht geöffnet werden!"_cp;
+const char* const kCannotClose = "LEXITO.INI konnte nicht geschlossen werden!";
+
+constexpr char kQuery[] = "QueryOptions";
+constexpr char kTag[] = "TagOptions";
+constexpr char kPrint[] = "PrintOptions";
+
+struct NumberKey {
+  const char* app;
+  const char* key;
+  std::size_t offset;  // in LEXITORIUM_OPTIONS
+  ULONG size;
+};
+
+#define NUMBER(app, key, field) {app, key, offsetof(LEXITORIUM_OPTIONS, field), sizeof(LEXITORIUM_OPTIONS::field)}
+
+// In the order of reading and writing; "AnzahlAbfragen" comes right after
+// "Status" although its field is the last of qo.
+const NumberKey kNumberKeys[] = {
+    NUMBER(kQuery, "LS1", qo.LS1),
+    NUMBER(kQuery, "LS2", qo.LS2),
+    NUMBER(kQuery, "LS3", qo.LS3),
+    NUMBER(kQuery, "LS4", qo.LS4),
+    NUMBER(kQuery, "LS5", qo.LS5),
+    NUMBER(kQuery, "LS6", qo.LS6),
+    NUMBER(kQuery, "LS7", qo.LS7),
+    NUMBER(kQuery, "LS8", qo.LS8),
+    NUMBER(kQuery, "LS9", qo.LS9),
+    NUMBER(kQuery, "LS10", qo.LS10),
+    NUMBER(kQuery, "Status", qo.status),
+    NUMBER(kQuery, "AnzahlAbfragen", qo.anz_abfragen),
+    NUMBER(kQuery, "Datum_von_Tag", qo.datum_von.day),
+    NUMBER(kQuery, "Datum_von_Monat", qo.datum_von.month),
+    NUMBER(kQuery, "Datum_von_Jahr", qo.datum_von.year),
+    NUMBER(kQuery, "Datum_bis_Tag", qo.datum_bis.day),
+    NUMBER(kQuery, "Datum_bis_Monat", qo.datum_bis.month),
+    NUMBER(kQuery, "Datum_bis_Jahr", qo.datum_bis.year),
+    NUMBER(kTag, "Tag_LS", to.tag_LS),
+    NUMBER(kTag, "Tag_new_Voc", to.tag_new_voc),
+    NUMBER(kTag, "Tag_Date", to.tag_date),
+    NUMBER(kTag, "Tag_entrydate", to.tag_entrydate),
+    NUMBER(kTag, "Tag_lastdate", to.tag_lastdate),
+    NUMBER(kTag, "LS_from", to.LS_from),
+    NUMBER(kTag, "LS_to", to.LS_to),
+    NUMBER(kTag, "date_from_day", to.date_from.day),
+    NUMBER(kTag, "date_from_month", to.date_from.month),
+    NUMBER(kTag, "date_from_year", to.date_from.year),
+    NUMBER(kTag, "date_to_day", to.date_to.day),
+    NUMBER(kTag, "date_to_month", to.date_to.month),
+    NUMBER(kTag, "date_to_year", to.date_to.year),
+    NUMBER(kPrint, "CountCopies", po.count_copies),
+    NUMBER(kPrint, "SpoolParam", po.pspool),
+    NUMBER(kPrint, "HwndWait", po.hwnd_wait),
+};
+#undef NUMBER
+
+struct TextKey {
+  const char* key;
+  char* (*field)();
+  std::size_t size;
+  const char* fallback;  // when the key is missing
+};
+
+// The text keys of "PrintOptions", in the order of reading and writing.
+const TextKey kTextKeys[] = {
+    {"Font", [] { return lexitorium_options.po.font; }, PO_NAME_SIZE, "Courier"},
+    {"Device", [] { return lexitorium_options.po.device; }, PO_NAME_SIZE, "LPT1"},
+    {"PaperSize", [] { return lexitorium_options.po.papersize; }, PO_NAME_SIZE, "A4"},
+    {"SortierFolge", [] { return lexitorium_options.po.sortier_folge; }, PO_SORT_SIZE, SORT_AL},
+};
+
+char* field_of(const NumberKey& k) { return reinterpret_cast<char*>(&lexitorium_options) + k.offset; }
+
+// The 200-byte scratch block of one call, borrowed from the record pool.
+// When the pool has not been reserved or has no block left, a buffer of our
+// own takes its place: the options are read and written all the same.
+class Scratch {
+ public:
+  Scratch() {
+    if (Memory == nullptr || DosSubAllocMem(Memory, &block_, SCRATCH_BLOCK) != NO_ERROR) block_ = nullptr;
+  }
+  ~Scratch() {
+    if (block_ != nullptr) DosSubFreeMem(Memory, block_, SCRATCH_BLOCK);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  char* get() { return block_ != nullptr ? static_cast<char*>(block_) : own_; }
+
+ private:
+  PVOID block_ = nullptr;
+  char own_[SCRATCH_BLOCK];
+};
+
+// Copies text into a field of size bytes, cut to fit with its NUL.
+void copy_cut(char* field, std::size_t size, const char* text) {
+  const std::size_t n = strnlen(text, size - 1);
+  std::memcpy(field, text, n);
+  field[n] = '\0';
+}
+
+}  // namespace
+
+LONG Read_Options(ULONG owner) {
+  // Whether there is a profile at all; a pipe or device is not waited for.
+  const std::string name = DosNativeName(kProfile);
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return OPTIONS_NO_PROFILE;
+  close(fd);
+
+  std::memset(&lexitorium_options, 0, sizeof lexitorium_options);
+  const HINI hini = PrfOpenProfile(kProfile);
+  std::vector<const char*> unread;  // number keys that could not be read
+  bool any = false;                 // whether any key could be read
+  if (hini != 0) {
+    Scratch scratch;
+    for (const NumberKey& k : kNumberKeys) {
+      ULONG length = k.size;
+      if (PrfQueryProfileData(hini, k.app, k.key, scratch.get(), &length) && length == k.size) {
+        std::memcpy(field_of(k), scratch.get(), k.size);
+        any = true;
+      } else {
+        unread.push_back(k.key);
+      }
+    }
+    for (const TextKey& k : kTextKeys) {
+      // Without a default the query fails only for a missing or unreadable key.
+      const bool found = PrfQueryProfileString(hini, kPrint, k.key, nullptr, scratch.get(), SCRATCH_BLOCK) != 0;
+      copy_cut(k.field(), k.size, found ? scratch.get() : k.fallback);
+      any = any || found;
+    }
+  }
+
+  // A file that holds none of the keys is no profile of ours: the caller
+  // replaces it, and one notice is better than a box for every key.
+  if (!any) {
+    if (hini != 0) PrfCloseProfile(hini);
+    Load_Std_Options();
+    return OPTIONS_UNREADABLE;
+  }
+  for (const char* key : unread)
+    DisplayMessageOwned(owner, (std::string("LEXITO.INI: ") + key + " konnte nicht gelesen werden!").c_str());
+  if (!PrfCloseProfile(hini)) DisplayMessageOwned(owner, kCannotClose);
+  return OPTIONS_READ;
+}
+
+LONG Write_Options(ULONG owner) {
+  const HINI hini = PrfOpenProfile(kProfile);
+  if (hini == 0) {
+    DisplayMessageOwned(owner, kCannotOpen);
+    return 1;
+  }
+  {
+    Scratch scratch;
+    for (const NumberKey& k : kNumberKeys) {
+      std::memcpy(scratch.get(), field_of(k), k.size);
+      PrfWriteProfileData(hini, k.app, k.key, scratch.get(), k.size);
+    }
+    for (const TextKey& k : kTextKeys) {
+      copy_cut(scratch.get(), k.size, k.field());  // a field without its NUL is cut, not overrun
+      PrfWriteProfileString(hini, kPrint, k.key, scratch.get());
+    }
+  }
+  if (!PrfCloseProfile(hini)) {
+    DisplayMessageOwned(owner, kCannotClose);
+    return 1;
+  }
+  return 0;
+}
+
+void Load_Std_Options() {
+  std::memset(&lexitorium_options, 0, sizeof lexitorium_options);
+  lexitorium_options.qo.LS1 = 1;
+  lexitorium_options.qo.anz_abfragen = 40;
+  lexitorium_options.to.tag_new_voc = 1;
+  lexitorium_options.po.count_copies = 1;
+  copy_cut(lexitorium_options.po.sortier_folge, PO_SORT_SIZE, SORT_AL);
+}

@@ -1,0 +1,95 @@
+// The options records of the query, mark and print dialogs, the stored
+// options and their profile LEXITO.INI in the current directory.
+//
+// Each dialog copies its member of lexitorium_options whole into its working
+// copy when it opens, and copies the working copy whole back when its main
+// action runs with "Optionen sichern" ticked. The profile receives the stored
+// options only through Write_Options.
+#pragma once
+
+#include <cstddef>
+
+#include "pm/os2def.h"
+#include "store/dbank.h"
+
+struct Query_Options {
+  USHORT LS1, LS2, LS3, LS4, LS5, LS6, LS7, LS8, LS9, LS10;  // 1 = this stage may be asked
+  USHORT status;        // 0 whole file, 1 entry date, 2 date of the last query
+  voc_date datum_von;   // first day of the date range, included
+  voc_date datum_bis;   // last day of the date range, included
+  USHORT anz_abfragen;  // number of questions
+};
+
+struct Tag_Options {
+  USHORT tag_LS;         // stage range condition on
+  USHORT tag_new_voc;    // never-asked condition on
+  USHORT tag_date;       // date range condition on
+  USHORT tag_entrydate;  // the date range applies to the entry date
+  USHORT tag_lastdate;   // the date range applies to the date of the last query
+  USHORT LS_from;
+  USHORT LS_to;
+  voc_date date_from;
+  voc_date date_to;
+};
+
+constexpr std::size_t PO_NAME_SIZE = 45;  // font, device, papersize, NUL included
+constexpr std::size_t PO_SORT_SIZE = 40;  // sortier_folge, NUL included
+
+struct Print_Options {
+  SHORT count_copies;
+  char font[PO_NAME_SIZE];       // kept in the profile only
+  char device[PO_NAME_SIZE];     // print queue name
+  char papersize[PO_NAME_SIZE];  // kept in the profile only
+  char sortier_folge[PO_SORT_SIZE];  // one of the sort-order names below
+  // The print queue of the job, as a number that the print code gives its
+  // own meaning (an index into its queue list), never an address: a value
+  // read from the profile is kept and written back but never followed.
+  ULONG pspool;
+  ULONG hwnd_wait;  // a window handle value; only kept in the profile
+};
+
+struct LEXITORIUM_OPTIONS {
+  Query_Options qo;
+  Tag_Options to;
+  Print_Options po;
+};
+
+// The sort-order names: a word, a blank and the arrow 0x18 (ascending) or
+// 0x19 (descending), in the order the print dialog offers them.
+inline constexpr char SORT_AL[] = "Alphabetisch \x18";    // mergesort_al
+inline constexpr char SORT_LS[] = "Lernstatus \x18";      // mergesort_ls
+inline constexpr char SORT_ED[] = "Eingabedatum \x19";    // mergesort_ed
+inline constexpr char SORT_LD[] = "Letzte Abfrage \x18";  // mergesort_ld
+inline constexpr char SORT_WI[] = "Wissensstand \x18";    // mergesort_wi
+inline constexpr const char* SORT_NAMES[] = {SORT_AL, SORT_LS, SORT_ED, SORT_LD, SORT_WI};
+
+extern LEXITORIUM_OPTIONS lexitorium_options;  // the stored options
+extern Query_Options query_options;            // working copies of the dialogs
+extern Tag_Options tag_options;
+extern Print_Options print_options;
+
+// Read_Options results.
+constexpr LONG OPTIONS_READ = 0;
+constexpr LONG OPTIONS_NO_PROFILE = 1;
+constexpr LONG OPTIONS_UNREADABLE = 2;
+
+// Reads LEXITO.INI into lexitorium_options. owner owns the error boxes.
+//  0: read. A number key that cannot be read leaves its field 0 and shows
+//     "LEXITO.INI: KEY konnte nicht gelesen werden!"; a missing text key
+//     takes its fallback ("Courier", "LPT1", "A4", "Alphabetisch " 0x18)
+//     silently; a longer text is cut to its field.
+//  1: there is no profile file (or it cannot be opened for reading); the
+//     record is untouched.
+//  2: the file exists but not one of its keys can be read (it cannot be
+//     opened as a profile, or it is empty, junk, or too large). The record
+//     then holds the defaults and no box is shown: the caller says so and
+//     writes the profile anew with Write_Options.
+LONG Read_Options(ULONG owner);
+
+// Writes lexitorium_options to LEXITO.INI, creating it if needed; 0. When the
+// profile cannot be opened or its file cannot be written, the old file stays
+// as it was, the error box is shown and the result is 1.
+LONG Write_Options(ULONG owner);
+
+// Sets lexitorium_options to the built-in defaults.
+void Load_Std_Options();

@@ -1,0 +1,496 @@
+// The stored options and their profile LEXITO.INI.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pm/dos.h"
+#include "pm/prf.h"
+#include "settings/options.h"
+#include "store/cp850.h"
+#include "store/dbank.h"
+#include "store/message.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr char kQ[] = "QueryOptions";
+constexpr char kT[] = "TagOptions";
+constexpr char kP[] = "PrintOptions";
+
+// The number keys in the order they are read, with their fields and defaults.
+struct NumberKey {
+  const char* app;
+  const char* key;
+  ULONG size;
+  void* (*field)(LEXITORIUM_OPTIONS&);
+  ULONG def;
+};
+#define FIELD(f) [](LEXITORIUM_OPTIONS& o) -> void* { return &o.f; }
+const NumberKey kNumberKeys[] = {
+    {kQ, "LS1", 2, FIELD(qo.LS1), 1},
+    {kQ, "LS2", 2, FIELD(qo.LS2), 0},
+    {kQ, "LS3", 2, FIELD(qo.LS3), 0},
+    {kQ, "LS4", 2, FIELD(qo.LS4), 0},
+    {kQ, "LS5", 2, FIELD(qo.LS5), 0},
+    {kQ, "LS6", 2, FIELD(qo.LS6), 0},
+    {kQ, "LS7", 2, FIELD(qo.LS7), 0},
+    {kQ, "LS8", 2, FIELD(qo.LS8), 0},
+    {kQ, "LS9", 2, FIELD(qo.LS9), 0},
+    {kQ, "LS10", 2, FIELD(qo.LS10), 0},
+    {kQ, "Status", 2, FIELD(qo.status), 0},
+    {kQ, "AnzahlAbfragen", 2, FIELD(qo.anz_abfragen), 40},
+    {kQ, "Datum_von_Tag", 2, FIELD(qo.datum_von.day), 0},
+    {kQ, "Datum_von_Monat", 2, FIELD(qo.datum_von.month), 0},
+    {kQ, "Datum_von_Jahr", 2, FIELD(qo.datum_von.year), 0},
+    {kQ, "Datum_bis_Tag", 2, FIELD(qo.datum_bis.day), 0},
+    {kQ, "Datum_bis_Monat", 2, FIELD(qo.datum_bis.month), 0},
+    {kQ, "Datum_bis_Jahr", 2, FIELD(qo.datum_bis.year), 0},
+    {kT, "Tag_LS", 2, FIELD(to.tag_LS), 0},
+    {kT, "Tag_new_Voc", 2, FIELD(to.tag_new_voc), 1},
+    {kT, "Tag_Date", 2, FIELD(to.tag_date), 0},
+    {kT, "Tag_entrydate", 2, FIELD(to.tag_entrydate), 0},
+    {kT, "Tag_lastdate", 2, FIELD(to.tag_lastdate), 0},
+    {kT, "LS_from", 2, FIELD(to.LS_from), 0},
+    {kT, "LS_to", 2, FIELD(to.LS_to), 0},
+    {kT, "date_from_day", 2, FIELD(to.date_from.day), 0},
+    {kT, "date_from_month", 2, FIELD(to.date_from.month), 0},
+    {kT, "date_from_year", 2, FIELD(to.date_from.year), 0},
+    {kT, "date_to_day", 2, FIELD(to.date_to.day), 0},
+    {kT, "date_to_month", 2, FIELD(to.date_to.month), 0},
+    {kT, "date_to_year", 2, FIELD(to.date_to.year), 0},
+    {kP, "CountCopies", 2, FIELD(po.count_copies), 1},
+    {kP, "SpoolParam", 4, FIELD(po.pspool), 0},
+    {kP, "HwndWait", 4, FIELD(po.hwnd_wait), 0},
+};
+
+struct TextKey {
+  const char* key;
+  char* (*field)(LEXITORIUM_OPTIONS&);
+  std::size_t size;
+  const char* fallback;
+};
+const TextKey kTextKeys[] = {
+    {"Font", [](LEXITORIUM_OPTIONS& o) { return o.po.font; }, PO_NAME_SIZE, "Courier"},
+    {"Device", [](LEXITORIUM_OPTIONS& o) { return o.po.device; }, PO_NAME_SIZE, "LPT1"},
+    {"PaperSize", [](LEXITORIUM_OPTIONS& o) { return o.po.papersize; }, PO_NAME_SIZE, "A4"},
+    {"SortierFolge", [](LEXITORIUM_OPTIONS& o) { return o.po.sortier_folge; }, PO_SORT_SIZE, "Alphabetisch \x18"},
+};
+
+ULONG get(LEXITORIUM_OPTIONS& o, const NumberKey& k) {
+  ULONG v = 0;
+  std::memcpy(&v, k.field(o), k.size);
+  return v;
+}
+void set(LEXITORIUM_OPTIONS& o, const NumberKey& k, ULONG v) { std::memcpy(k.field(o), &v, k.size); }
+std::string text(LEXITORIUM_OPTIONS& o, const TextKey& k) { return {k.field(o), strnlen(k.field(o), k.size)}; }
+
+// Every field of a record, for comparisons with readable failures.
+std::string dump(LEXITORIUM_OPTIONS o) {
+  std::ostringstream s;
+  for (const NumberKey& k : kNumberKeys) s << k.key << '=' << get(o, k) << ' ';
+  for (const TextKey& k : kTextKeys) s << k.key << "=\"" << cp850::to_utf8(text(o, k)) << "\" ";
+  return s.str();
+}
+
+LEXITORIUM_OPTIONS defaults() {
+  Load_Std_Options();
+  return lexitorium_options;
+}
+
+// A record with a distinct value other than 0 and the default in every field.
+LEXITORIUM_OPTIONS distinct() {
+  LEXITORIUM_OPTIONS o{};
+  ULONG n = 0;
+  for (const NumberKey& k : kNumberKeys) set(o, k, k.size == 2 ? 0x0100 * ++n + 7 : 0x87654300 + ++n);
+  std::strcpy(o.po.font, "Schrift mit Ümläuten, ß und \\ \" ; = [x]"_cp);
+  std::strcpy(o.po.device, "Drucker im Büro"_cp);
+  std::strcpy(o.po.papersize, "A5 quer");
+  std::strcpy(o.po.sortier_folge, SORT_ED);
+  return o;
+}
+
+struct Box {
+  ULONG owner;
+  std::string text;
+  bool operator==(const Box&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Box& b) { return os << b.owner << ": " << cp850::to_utf8(b.text); }
+
+std::vector<Box>& boxes() {
+  static std::vector<Box> shown;
+  return shown;
+}
+
+constexpr ULONG kOwner = 0x4711;
+
+Box unread(const char* key) { return {kOwner, "LEXITO.INI: "s + key + " konnte nicht gelesen werden!"}; }
+
+// Each test runs with a fresh record pool in a folder of its own, which is
+// the current directory, and collects the error boxes.
+class Options : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tpl[] = "/tmp/lexitorium-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(tpl), nullptr);
+    dir_ = tpl;
+    home_ = fs::current_path();
+    fs::current_path(dir_);
+    boxes().clear();
+    previous_ = SetMessageHandler([](ULONG owner, const char* text) { boxes().push_back({owner, text}); });
+    ASSERT_EQ(Reserve_Pool(), 0);
+  }
+  void TearDown() override {
+    Release_Pool();
+    SetMessageHandler(previous_);
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void write(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
+  std::set<std::string> listing() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+    return names;
+  }
+
+  // Writes o to the profile through Write_Options.
+  static void store(const LEXITORIUM_OPTIONS& o) {
+    lexitorium_options = o;
+    boxes().clear();
+    ASSERT_EQ(Write_Options(kOwner), 0);
+    ASSERT_TRUE(boxes().empty());
+  }
+  // Deletes one key from the profile.
+  static void remove_key(const char* app, const char* key) {
+    const HINI hini = PrfOpenProfile("LEXITO.INI");
+    ASSERT_TRUE(PrfWriteProfileData(hini, app, key, nullptr, 0));
+    ASSERT_TRUE(PrfCloseProfile(hini));
+  }
+  // Reads the profile into a record filled with junk first; the result.
+  static LONG read_options() {
+    std::memset(&lexitorium_options, 0xA5, sizeof lexitorium_options);
+    boxes().clear();
+    return Read_Options(kOwner);
+  }
+
+  fs::path dir_;
+  fs::path home_;
+  MessageHandler previous_ = nullptr;
+};
+
+TEST_F(Options, FirstStartFindsNoProfileAndLeavesTheRecord) {
+  unsigned char before[sizeof lexitorium_options];
+  std::memset(&lexitorium_options, 0x5A, sizeof lexitorium_options);
+  std::memcpy(before, &lexitorium_options, sizeof before);
+  EXPECT_EQ(Read_Options(kOwner), OPTIONS_NO_PROFILE);
+  EXPECT_EQ(std::memcmp(before, &lexitorium_options, sizeof before), 0);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(Options, DefaultsAreWrittenAsThirtyEightKeys) {
+  LEXITORIUM_OPTIONS expected{};
+  expected.qo.LS1 = 1;
+  expected.qo.anz_abfragen = 40;
+  expected.to.tag_new_voc = 1;
+  expected.po.count_copies = 1;
+  std::strcpy(expected.po.sortier_folge, "Alphabetisch \x18");
+  std::memset(&lexitorium_options, 0xA5, sizeof lexitorium_options);
+  Load_Std_Options();
+  EXPECT_EQ(dump(lexitorium_options), dump(expected));
+
+  EXPECT_EQ(Write_Options(kOwner), 0);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(listing(), std::set<std::string>{"LEXITO.INI"});
+
+  const HINI hini = PrfOpenProfile("LEXITO.INI");
+  ASSERT_NE(hini, 0u);
+  for (const NumberKey& k : kNumberKeys) {
+    unsigned char buf[8];
+    ULONG len = sizeof buf;
+    ASSERT_TRUE(PrfQueryProfileData(hini, k.app, k.key, buf, &len)) << k.key;
+    const ULONG def = k.def;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), len), std::string(reinterpret_cast<const char*>(&def), k.size))
+        << k.key;
+  }
+  for (const TextKey& k : kTextKeys) {
+    char buf[64];
+    ULONG len = sizeof buf;
+    ASSERT_TRUE(PrfQueryProfileData(hini, kP, k.key, buf, &len)) << k.key;
+    const std::string expected_text = k.key == "SortierFolge"s ? "Alphabetisch \x18"s : ""s;
+    EXPECT_EQ(std::string(buf, len), expected_text + '\0') << k.key;
+  }
+  PrfCloseProfile(hini);
+
+  // Nothing else: three sections and 38 key lines.
+  std::istringstream file(read("LEXITO.INI"));
+  int sections = 0, keys = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == ';') continue;
+    ++(line[0] == '[' ? sections : keys);
+  }
+  EXPECT_EQ(sections, 3);
+  EXPECT_EQ(keys, 38);
+  EXPECT_NE(read("LEXITO.INI").find("SortierFolge = \"Alphabetisch ↑\"\n"), std::string::npos);
+}
+
+TEST_F(Options, WrittenRecordReadsBackWhole) {
+  const LEXITORIUM_OPTIONS written = distinct();
+  store(written);
+  const std::string file = read("LEXITO.INI");
+
+  EXPECT_EQ(read_options(), OPTIONS_READ);
+  EXPECT_EQ(dump(lexitorium_options), dump(written));
+  EXPECT_TRUE(boxes().empty());
+  // pspool and hwnd_wait come back as written (the dump holds them too).
+  EXPECT_EQ(lexitorium_options.po.pspool, written.po.pspool);
+  EXPECT_EQ(lexitorium_options.po.hwnd_wait, written.po.hwnd_wait);
+
+  // Reading and writing back without a change leaves the file as it was.
+  EXPECT_EQ(Write_Options(kOwner), 0);
+  EXPECT_EQ(read("LEXITO.INI"), file);
+}
+
+TEST_F(Options, MissingNumberKeyGivesOneBoxAndZero) {
+  for (const NumberKey& k : kNumberKeys) {
+    LEXITORIUM_OPTIONS expected = distinct();
+    store(expected);
+    remove_key(k.app, k.key);
+    set(expected, k, 0);
+    EXPECT_EQ(read_options(), OPTIONS_READ) << k.key;
+    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << k.key;
+    EXPECT_EQ(boxes(), std::vector<Box>{unread(k.key)}) << k.key;
+    if (k.key == "AnzahlAbfragen"s && !boxes().empty()) {
+      EXPECT_EQ(boxes()[0].text, "LEXITO.INI: AnzahlAbfragen konnte nicht gelesen werden!");
+    }
+  }
+}
+
+TEST_F(Options, BoxesComeInReadingOrder) {
+  store(distinct());
+  for (const char* key : {"HwndWait", "LS10", "Datum_von_Tag", "AnzahlAbfragen", "Status"}) {
+    for (const NumberKey& k : kNumberKeys)
+      if (k.key == std::string(key)) remove_key(k.app, k.key);
+  }
+  EXPECT_EQ(read_options(), OPTIONS_READ);
+  EXPECT_EQ(boxes(), (std::vector<Box>{unread("LS10"), unread("Status"), unread("AnzahlAbfragen"),
+                                       unread("Datum_von_Tag"), unread("HwndWait")}));
+}
+
+TEST_F(Options, MissingTextKeyTakesItsFallbackSilently) {
+  for (const TextKey& k : kTextKeys) {
+    LEXITORIUM_OPTIONS expected = distinct();
+    store(expected);
+    remove_key(kP, k.key);
+    std::strcpy(k.field(expected), k.fallback);
+    EXPECT_EQ(read_options(), OPTIONS_READ) << k.key;
+    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << k.key;
+    EXPECT_TRUE(boxes().empty()) << k.key;
+  }
+}
+
+TEST_F(Options, LongTextsAreCutToTheirFields) {
+  struct Case {
+    const char* key;
+    std::size_t stored;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"SortierFolge", 60, 39}, {"SortierFolge", 40, 39}, {"SortierFolge", 39, 39}, {"Font", 50, 44},
+      {"Font", 45, 44},         {"Device", 44, 44},       {"PaperSize", 300, 44},
+  };
+  for (const Case& c : cases) {
+    store(distinct());
+    std::string stored;
+    for (std::size_t i = 0; i < c.stored; ++i) stored += static_cast<char>('a' + i % 26);
+    const HINI hini = PrfOpenProfile("LEXITO.INI");
+    PrfWriteProfileString(hini, kP, c.key, stored.c_str());
+    ASSERT_TRUE(PrfCloseProfile(hini));
+
+    LEXITORIUM_OPTIONS expected = distinct();
+    for (const TextKey& k : kTextKeys)
+      if (k.key == std::string(c.key)) std::strcpy(k.field(expected), stored.substr(0, c.kept).c_str());
+    EXPECT_EQ(read_options(), OPTIONS_READ) << c.key << " " << c.stored;
+    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << c.key << " " << c.stored;
+    EXPECT_TRUE(boxes().empty());
+  }
+}
+
+// A damaged line of a profile reads as a missing key: a box and 0 for a
+// number, the fallback for a text.
+TEST_F(Options, DamagedProfilesReadAsMissingKeys) {
+  struct Case {
+    const char* what;
+    const char* line;  // the start of the line that is replaced
+    std::string by;
+    std::vector<const char*> lost;  // keys read as missing, in reading order
+  };
+  std::vector<const char*> query_keys;
+  for (const NumberKey& k : kNumberKeys)
+    if (k.app == kQ) query_keys.push_back(k.key);
+  const Case cases[] = {
+      {"one byte for two", "AnzahlAbfragen =", "AnzahlAbfragen = 28", {"AnzahlAbfragen"}},
+      {"three bytes for two", "AnzahlAbfragen =", "AnzahlAbfragen = 28 00 00", {"AnzahlAbfragen"}},
+      {"two bytes for four", "SpoolParam =", "SpoolParam = 01 02", {"SpoolParam"}},
+      {"bad hex", "CountCopies =", "CountCopies = 0G 00", {"CountCopies"}},
+      {"no '='", "LS1 =", "LS1 01 00", {"LS1"}},
+      {"a text for a number", "Status =", "Status = \"40\"", {"Status"}},
+      {"binary junk for a line", "Tag_Date =", "\x00\xFF\x01\x02 junk"s, {"Tag_Date"}},
+      {"text not closed", "Font =", "Font = \"Arial", {"Font"}},
+      {"bad UTF-8", "Device =", "Device = \"\xC3(\"", {"Device"}},
+      {"character outside code page 850", "SortierFolge =", "SortierFolge = \"€\"", {"SortierFolge"}},
+      {"damaged section line", "[QueryOptions]", "[QueryOptions", query_keys},
+      {"junk line before a section", "[TagOptions]", "\x01\x02\xFF\xFE\x00junk\n[TagOptions]"s, {}},
+  };
+  for (const Case& c : cases) {
+    const LEXITORIUM_OPTIONS written = distinct();
+    store(written);
+    std::string file = read("LEXITO.INI");
+    const std::size_t at = file.find(std::string("\n") + c.line);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    file.replace(at + 1, file.find('\n', at + 1) - at - 1, c.by);
+    write("LEXITO.INI", file);
+
+    LEXITORIUM_OPTIONS expected = written;
+    std::vector<Box> expected_boxes;
+    for (const char* key : c.lost) {
+      for (const NumberKey& k : kNumberKeys)
+        if (k.key == std::string(key)) {
+          set(expected, k, 0);
+          expected_boxes.push_back(unread(key));
+        }
+      for (const TextKey& k : kTextKeys)
+        if (k.key == std::string(key)) std::strcpy(k.field(expected), k.fallback);
+    }
+    EXPECT_EQ(read_options(), OPTIONS_READ) << c.what;
+    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << c.what;
+    EXPECT_EQ(boxes(), expected_boxes) << c.what;
+  }
+}
+
+// A file that holds none of the keys is no profile: result 2, the defaults,
+// no box; the profile written then reads as usual.
+TEST_F(Options, FileWithoutAnyKeyGivesResultTwoAndDefaults) {
+  std::mt19937 rng(1234);
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>(rng());
+  store(defaults());
+  const std::string huge = read("LEXITO.INI") + ";" + std::string(PRF_MAX_FILE, 'x') + "\n";
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"empty file", ""},
+      {"only comments and blank lines", "; nothing here\n\n   \n"},
+      {"binary junk", binary},
+      {"another program's profile", "[Andere]\nAnzahlAbfragen = 28 00\nFont = \"Arial\"\n"},
+      {"keys without a section", "AnzahlAbfragen = 28 00\nFont = \"Arial\"\n"},
+      {"profile too large", huge},
+  };
+  for (const Case& c : cases) {
+    write("LEXITO.INI", c.file);
+    EXPECT_EQ(read_options(), OPTIONS_UNREADABLE) << c.what;
+    EXPECT_EQ(dump(lexitorium_options), dump(defaults())) << c.what;
+    EXPECT_TRUE(boxes().empty()) << c.what;
+
+    // What the main window does next.
+    EXPECT_EQ(Write_Options(kOwner), 0) << c.what;
+    EXPECT_EQ(read_options(), OPTIONS_READ) << c.what;
+    EXPECT_EQ(dump(lexitorium_options), dump(defaults())) << c.what;
+    EXPECT_TRUE(boxes().empty()) << c.what;
+    EXPECT_EQ(listing(), std::set<std::string>{"LEXITO.INI"}) << c.what;
+  }
+}
+
+TEST_F(Options, ProfileThatCannotBeOpenedGivesResultTwo) {
+  fs::create_directory("LEXITO.INI");
+  EXPECT_EQ(read_options(), OPTIONS_UNREADABLE);
+  EXPECT_EQ(dump(lexitorium_options), dump(defaults()));
+  EXPECT_TRUE(boxes().empty());
+
+  // Writing cannot replace a folder: the box, and the folder stays.
+  EXPECT_EQ(Write_Options(kOwner), 1);
+  const std::vector<Box> expected{{kOwner, "LEXITO.INI konnte nicht geöffnet werden!"_cp}};
+  EXPECT_EQ(boxes(), expected);
+  EXPECT_TRUE(fs::is_directory("LEXITO.INI"));
+}
+
+TEST_F(Options, FailedWriteKeepsTheOldProfile) {
+  store(distinct());
+  const std::string old = read("LEXITO.INI");
+  // A file size limit makes the write fail, for any user, root included.
+  const auto write_over_the_limit = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fsize{64, 64};
+    setrlimit(RLIMIT_FSIZE, &fsize);
+    Load_Std_Options();
+    boxes().clear();
+    const bool failed = Write_Options(kOwner) == 1;
+    const bool told = boxes() == std::vector<Box>{{kOwner, "LEXITO.INI konnte nicht geschlossen werden!"}};
+    std::_Exit(failed && told ? 0 : 1);
+  };
+  EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read("LEXITO.INI"), old);
+  EXPECT_EQ(listing(), std::set<std::string>{"LEXITO.INI"});
+}
+
+TEST_F(Options, WorksWithoutRecordPool) {
+  Release_Pool();
+  const LEXITORIUM_OPTIONS written = distinct();
+  store(written);
+  EXPECT_EQ(read_options(), OPTIONS_READ);
+  EXPECT_EQ(dump(lexitorium_options), dump(written));
+  EXPECT_TRUE(boxes().empty());
+}
+
+// With the pool full the options are read and written all the same; with
+// one block free, each call gives its scratch block back.
+TEST_F(Options, ScratchBlockFromAFullPoolIsGivenBack) {
+  std::vector<PVOID> taken;
+  for (PVOID p; DosSubAllocMem(Memory, &p, SCRATCH_BLOCK) == NO_ERROR;) taken.push_back(p);
+  ASSERT_GT(taken.size(), 1000u);
+
+  const LEXITORIUM_OPTIONS written = distinct();
+  store(written);
+  EXPECT_EQ(read_options(), OPTIONS_READ);
+  EXPECT_EQ(dump(lexitorium_options), dump(written));
+
+  ASSERT_EQ(DosSubFreeMem(Memory, taken.back(), SCRATCH_BLOCK), NO_ERROR);
+  taken.pop_back();
+  EXPECT_EQ(read_options(), OPTIONS_READ);
+  EXPECT_EQ(Write_Options(kOwner), 0);
+  PVOID again = nullptr;
+  EXPECT_EQ(DosSubAllocMem(Memory, &again, SCRATCH_BLOCK), NO_ERROR);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST(SortNames, WordBlankAndArrowInTheirOrder) {
+  const std::vector<std::string> names(std::begin(SORT_NAMES), std::end(SORT_NAMES));
+  EXPECT_EQ(names, (std::vector<std::string>{"Alphabetisch \x18", "Lernstatus \x18", "Eingabedatum \x19",
+                                             "Letzte Abfrage \x18", "Wissensstand \x18"}));
+  for (const std::string& n : names) EXPECT_LT(n.size(), PO_SORT_SIZE);
+}
+
+}  // namespace
