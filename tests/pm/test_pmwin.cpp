@@ -486,10 +486,13 @@ SHORT Lm(HWND dlg, USHORT id, ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOI
   return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, msg, mp1, mp2)));
 }
 
+// Walks the selection as the program does; a walk that does not move on
+// stops after more steps than there are rows.
 std::vector<SHORT> WalkSelection(HWND dlg, USHORT id) {
   std::vector<SHORT> out;
-  for (SHORT i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST)); i != LIT_NONE;
-       i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(i)))
+  const int rows = Lm(dlg, id, LM_QUERYITEMCOUNT);
+  for (SHORT i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST));
+       i != LIT_NONE && static_cast<int>(out.size()) <= rows; i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(i)))
     out.push_back(i);
   return out;
 }
