@@ -308,6 +308,7 @@ Driver::Driver() {
     }
     Script script = std::move(queue.front());
     queue.pop_front();
+    const HWND owner = d->owner;
     Activate(d->widget);
     Deliver();
     Dialog dialog(hwnd);
@@ -318,7 +319,7 @@ Driver::Driver() {
       WinDismissDlg(hwnd, DID_ERROR);
     }
     // The owner's window is active again, as after a real modal run.
-    if (pm::Window* o = pm::Find(d ? pm::Find(hwnd)->owner : 0); o && o->widget) Activate(o->widget->window());
+    if (pm::Window* o = pm::Find(owner); o && o->widget) Activate(o->widget->window());
   };
   h.messageBox = [](const pm::MsgBoxInfo& info) {
     const bool onlyOk = info.results.size() == 1 && info.results[0] == MBID_OK;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QRect>
 #include <QWidget>
 #include <cstring>
@@ -170,6 +171,26 @@ TEST_F(PmWin, ControlsAreFoundByIdAndPlacedFromTheLowerLeftInDialogUnits) {
   EXPECT_FALSE(WinIsWindow(0, dlg));
 }
 
+TEST_F(PmWin, FontsAndColoursComeFromTheTemplate) {
+  HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestProc, 0, 9001, nullptr);
+  auto widget = [dlg](USHORT id) { return pm::FindChild(dlg, id)->widget.data(); };
+  const QFont list = widget(50)->font();
+  EXPECT_EQ(list.family().toStdString(), "Liberation Mono");
+  EXPECT_EQ(list.pointSize(), 9);
+  EXPECT_TRUE(QFontInfo(list).fixedPitch());
+  const QFont serif = pm::FontFromName("18.Tms Rmn", widget(10)->font());
+  EXPECT_EQ(serif.family().toStdString(), "Liberation Serif");
+  EXPECT_EQ(serif.pointSize(), 18);
+  const QFont italic = pm::FontFromName("36.Tms Rmn Italic", widget(10)->font());
+  EXPECT_TRUE(italic.italic());
+  EXPECT_EQ(italic.pointSize(), 36);
+  // Controls without a font of their own use the dialog's.
+  EXPECT_EQ(widget(11)->font(), pm::Find(dlg)->widget->font());
+  EXPECT_EQ(widget(92)->palette().color(QPalette::Button), QColor(200, 200, 0));
+  EXPECT_EQ(widget(30)->palette().color(QPalette::Window), QColor(38, 142, 210));
+  WinDestroyWindow(dlg);
+}
+
 TEST_F(PmWin, InitDlgComesFirstAndTheFocusGoesToTheFirstTabStop) {
   Driver driver;
   Run(driver, [](Dialog& d) {
@@ -255,7 +276,9 @@ TEST(PmTemplates, NewFileDialogHasItsControlsInTemplateOrder) {
 TEST_F(PmWin, EntryFieldRoundTripsCodePage850TextAndKeepsItsLimit) {
   Driver driver;
   Run(driver, [](Dialog& d) {
+    EXPECT_EQ(d.textLimit(11), 32);  // until told otherwise
     WinSendDlgItemMsg(d.hwnd(), 11, EM_SETTEXTLIMIT, MPFROMSHORT(39), MPVOID);
+    EXPECT_EQ(d.textLimit(11), 39);
     d.type(11, "Grüße äöüß é");
     EXPECT_EQ(d.text(11), std::string("Grüße äöüß é"_cp));
     EXPECT_EQ(d.shown(11), "Grüße äöüß é");
@@ -486,10 +509,13 @@ SHORT Lm(HWND dlg, USHORT id, ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOI
   return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, msg, mp1, mp2)));
 }
 
+// Walks the selection as the program does; a walk that does not move on
+// stops after more steps than there are rows.
 std::vector<SHORT> WalkSelection(HWND dlg, USHORT id) {
   std::vector<SHORT> out;
-  for (SHORT i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST)); i != LIT_NONE;
-       i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(i)))
+  const int rows = Lm(dlg, id, LM_QUERYITEMCOUNT);
+  for (SHORT i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST));
+       i != LIT_NONE && static_cast<int>(out.size()) <= rows; i = Lm(dlg, id, LM_QUERYSELECTION, MPFROMSHORT(i)))
     out.push_back(i);
   return out;
 }
