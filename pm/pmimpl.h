@@ -16,7 +16,7 @@ class QEventLoop;
 
 namespace pm {
 
-enum class WinType { Dialog, Control };
+enum class WinType { Dialog, Control, Frame, Client, Menu };
 
 struct Window {
   HWND hwnd = 0;
@@ -43,6 +43,11 @@ struct Window {
   bool changed = false;
   bool updateHeld = false;
 };
+
+// A new window record with a fresh handle.
+Window& NewWindow(WinType type);
+// WM_QUIT was posted: the message loop ends (pmframe.cpp).
+void QuitPosted();
 
 Window* Find(HWND hwnd);
 Window* FindChild(HWND dlg, ULONG id);

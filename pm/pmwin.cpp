@@ -34,15 +34,6 @@ std::vector<const DlgTemplate*>& Registered() {
   return list;
 }
 
-Window& NewWindow(WinType type) {
-  auto w = std::make_unique<Window>();
-  w->hwnd = g_next++;
-  w->type = type;
-  Window& ref = *w;
-  Table()[ref.hwnd] = std::move(w);
-  return ref;
-}
-
 bool Offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 // WM_CHAR parameters of a key event; false for keys that carry nothing.
@@ -134,6 +125,15 @@ struct Units {
 };
 
 }  // namespace
+
+Window& NewWindow(WinType type) {
+  auto w = std::make_unique<Window>();
+  w->hwnd = g_next++;
+  w->type = type;
+  Window& ref = *w;
+  Table()[ref.hwnd] = std::move(w);
+  return ref;
+}
 
 Window* Find(HWND hwnd) {
   auto it = Table().find(hwnd);
@@ -251,7 +251,15 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (hwnd == NULLHANDLE || !QCoreApplication::instance()) return FALSE;
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [=] { WinSendMsg(hwnd, msg, mp1, mp2); }, Qt::QueuedConnection);
+      QCoreApplication::instance(),
+      [=] {
+        // WM_QUIT never reaches a window procedure; it ends the message loop.
+        if (msg == WM_QUIT)
+          QuitPosted();
+        else
+          WinSendMsg(hwnd, msg, mp1, mp2);
+      },
+      Qt::QueuedConnection);
   return TRUE;
 }
 
