@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pm/pmframeimpl.h"
 #include "pm/pmwin.h"
 
 namespace pmtest {
@@ -95,6 +96,73 @@ class Driver {
   const std::vector<MessageBoxRecord>& boxes() const;
   const std::vector<std::string>& statusTexts() const;  // code page 850
   void flush() const;  // deliver posted messages
+};
+
+// The program's main frame, driven as a user would: keys, menus, toolbar,
+// the close button; and what the user sees of it.
+class MainWindow {
+ public:
+  explicit MainWindow(HWND hwndFrame) : frame_(hwndFrame) {}
+
+  // Presses and releases keys on the focused window of the frame, written
+  // as "F2", "Ctrl+O", "Alt+X", "Alt+F3".
+  void key(std::string_view keys);
+  // Opens the pull-down that holds the item (WM_INITMENU first) and clicks
+  // the item. false, with the pull-down closed again, when the item is
+  // greyed; a failure when no pull-down holds it.
+  bool choose(USHORT item);
+  // Opens the item's pull-down, highlights the item and presses F1.
+  void helpOn(USHORT item);
+  void clickTool(USHORT item);  // mouse button 1 on a toolbar button
+  void close();                 // the window's close button
+
+  bool menuEnabled(USHORT item) const;  // as the item stands in the menu bar or its pull-downs
+  bool toolEnabled(USHORT item) const;
+  std::string menuText(USHORT item) const;  // UTF-8 as Qt shows it ('&' before the mnemonic, tab, shortcut text)
+  std::vector<USHORT> toolItems() const;    // toolbar items from left to right, top to bottom
+  std::string statusLine() const;           // code page 850
+
+  // A child's place in pixels from the frame's top left.
+  struct Rect {
+    int x, y, cx, cy;
+  };
+  Rect place(HWND child) const;
+  Rect frameSize() const;  // 0, 0, width, height of the frame's inside
+
+  bool save(const char* pngPath) const;
+  void flush() const;
+
+ private:
+  HWND frame_;
+};
+
+// While it lives: every drawing operation and font request of presentation
+// spaces is logged.
+class GpiLog {
+ public:
+  GpiLog();
+  ~GpiLog();
+  GpiLog(const GpiLog&) = delete;
+  GpiLog& operator=(const GpiLog&) = delete;
+  const std::vector<pm::GpiRecord>& drawn() const { return drawn_; }
+  const std::vector<pm::FontRequest>& fonts() const { return fonts_; }
+  void clear() {
+    drawn_.clear();
+    fonts_.clear();
+  }
+
+ private:
+  std::vector<pm::GpiRecord> drawn_;
+  std::vector<pm::FontRequest> fonts_;
+};
+
+// While it lives, WinQuerySysValue reports this screen size.
+class FakeScreen {
+ public:
+  FakeScreen(int width, int height);
+  ~FakeScreen();
+  FakeScreen(const FakeScreen&) = delete;
+  FakeScreen& operator=(const FakeScreen&) = delete;
 };
 
 }  // namespace pmtest

@@ -462,7 +462,7 @@ BOOL WinShowWindow(HWND hwnd, BOOL show) {
 BOOL WinIsWindowVisible(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || !w->widget || w->updateHeld) return FALSE;
-  if (w->type == WinType::Dialog) return w->widget->isVisible() ? TRUE : FALSE;
+  if (w->type == WinType::Dialog || w->type == WinType::Frame) return w->widget->isVisible() ? TRUE : FALSE;
   Window* d = Find(w->parent);
   return d && d->widget && w->widget->isVisibleTo(d->widget) ? TRUE : FALSE;
 }
