@@ -2,6 +2,9 @@
 // formatting, menus, toolbar, accelerators, enabling, status line, start size.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "pm/pmframe.h"
 #include "pm/pmtest.h"
 #include "shell/frame.h"
+#include "shell/paint.h"
 #include "shell/stline.h"
 #include "store/cp850.h"
 #include "store/vocfile.h"
@@ -56,6 +60,7 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinQueryWindowRect(hwnd, &rcl);
       HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
       WinFillRect(hps, &rcl, CLR_PALEGRAY);
+      PaintClient(hps, static_cast<SHORT>(rcl.xRight - rcl.xLeft), static_cast<SHORT>(rcl.yTop - rcl.yBottom));
       WinEndPaint(hps);
       return MRVOID;
     }
@@ -543,6 +548,41 @@ TEST_F(Frame, F1OnAHighlightedMenuItemAsksForItsHelp) {
   EXPECT_EQ(g_helpFrame, hwndFrame);
   EXPECT_EQ(g_helpItems, (std::vector<USHORT>{405, 710, 115}));
   EXPECT_TRUE(Commands().empty());
+}
+
+// ---- The whole window -------------------------------------------------------------------
+
+// Renders the main window as a user sees it on a 1024 x 768 screen and
+// keeps the picture (main-window.png in the working directory).
+TEST_F(Frame, MainWindowShowsMenuToolbarBannerAndStatusLine) {
+  Build(1024, 768);
+  MainWindow w(hwndFrame);
+  PostStatusText("Vokabel-Datei wurde geöffnet"_cp);
+  w.flush();
+  ASSERT_TRUE(w.save("main-window.png"));
+  QImage img(QStringLiteral("main-window.png"));
+  ASSERT_FALSE(img.isNull());
+  ASSERT_EQ(img.width(), 640);
+  ASSERT_EQ(img.height(), 426);
+
+  const auto client = w.place(hwndClient);
+  // Pale grey where the banner is not.
+  EXPECT_EQ(img.pixelColor(client.x + 3, client.y + 3), QColor(0xCC, 0xCC, 0xCC));
+  // The dark grey face lies up and left of the client's centre.
+  long n = 0, sx = 0, sy = 0;
+  int black = 0;
+  for (int y = client.y; y < client.y + client.cy; ++y) {
+    for (int x = client.x; x < client.x + client.cx; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c == QColor(0x80, 0x80, 0x80)) ++n, sx += x, sy += y;
+      if (c == QColor(0, 0, 0)) ++black;
+    }
+  }
+  ASSERT_GT(n, 1000);
+  EXPECT_GT(black, 1000);
+  const long cx = client.x + client.cx / 2, cy = client.y + client.cy / 2;
+  EXPECT_NEAR(sx / n, cx - 16, 12);
+  EXPECT_NEAR(sy / n, cy - 16, 12);
 }
 
 }  // namespace
