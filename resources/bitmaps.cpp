@@ -185,30 +185,26 @@ Canvas Print() {
   return c;
 }
 
+// The drills: from the upper picture to the lower one, German flag or globe.
 Canvas Drill(bool germanFirst) {
   Canvas c;
   if (germanFirst) {
-    c.germanFlag(2, 4);
+    c.germanFlag(2, 3);
     c.globe(23, 24);
-    c.line(8, 16, 8, 24, Navy, 2);
-    c.arrow(8, 14, 24, Navy);
   } else {
-    c.globe(9, 8);
+    c.globe(8, 8);
     c.germanFlag(18, 20);
-    c.line(23, 16, 23, 10, Navy, 2);
-    c.line(23, 10, 17, 10, Navy, 2);
-    c.line(23, 17, 23, 18, Navy, 2);
-    c.arrow(17, 23, 16, Navy);
   }
+  c.line(8, 16, 8, 24, Navy, 2);
+  c.arrow(8, 15, 24, Navy);
   return c;
 }
 
 Canvas Help() {
   Canvas c;
-  c.disc(15, 15, 13, Blue);
-  c.disc(15, 15, 11, Cyan);
-  c.disc(15, 15, 10, Blue);
-  c.glyph(kQuestion, 8, 5, 3, White);
+  c.disc(15, 15, 14, Navy);
+  c.disc(15, 15, 12, White);
+  c.glyph(kQuestion, 8, 5, 3, Blue);
   return c;
 }
 
