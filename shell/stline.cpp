@@ -22,7 +22,8 @@ void PostStatusText(const char* text) { WinPostMsg(hwndFrame, WM_STATUSTEXT, MPF
 
 void Status_Text(const char* text) {
   if (!is_file_active) std::strcpy(Current_File_Only, "keine");
-  std::snprintf(ausgabe, sizeof ausgabe, "%s  Aktive Datei: %s", text, Current_File_Only);
+  // Cut to the line's 99 characters on purpose.
+  if (std::snprintf(ausgabe, sizeof ausgabe, "%s  Aktive Datei: %s", text, Current_File_Only) < 0) ausgabe[0] = '\0';
   WinSetWindowText(hwndStatus, ausgabe);
   WinNoteStatusText(ausgabe);
 }
