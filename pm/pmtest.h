@@ -128,6 +128,10 @@ class MainWindow {
   };
   Rect place(HWND child) const;
   Rect frameSize() const;  // 0, 0, width, height of the frame's inside
+  Rect framePlace() const;  // the frame's top left on the screen, and its size
+  bool resizable() const;   // the user can change the size (sizing border)
+  bool maximisable() const;
+  std::string title() const;  // UTF-8
 
   bool save(const char* pngPath) const;
   void flush() const;

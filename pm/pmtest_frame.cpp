@@ -210,6 +210,26 @@ MainWindow::Rect MainWindow::frameSize() const {
   return f ? Rect{0, 0, f->width(), f->height()} : Rect{};
 }
 
+MainWindow::Rect MainWindow::framePlace() const {
+  QWidget* f = FrameWidget(frame_);
+  return f ? Rect{f->x(), f->y(), f->width(), f->height()} : Rect{};
+}
+
+bool MainWindow::resizable() const {
+  QWidget* f = FrameWidget(frame_);
+  return f && f->minimumSize() != f->maximumSize();
+}
+
+bool MainWindow::maximisable() const {
+  QWidget* f = FrameWidget(frame_);
+  return f && (f->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+std::string MainWindow::title() const {
+  QWidget* f = FrameWidget(frame_);
+  return f ? f->windowTitle().toStdString() : std::string();
+}
+
 bool MainWindow::save(const char* pngPath) const {
   Deliver();
   return WinSaveWindowImage(frame_, pngPath) != FALSE;

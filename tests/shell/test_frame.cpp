@@ -142,11 +142,21 @@ TEST(FrameStart, ScreenSizeIsTheScreenDividedByOnePointSixAndOnePointEight) {
   }
 }
 
-TEST_F(Frame, FrameHasTheStartSizeAndKeepsIt) {
+TEST_F(Frame, FrameHasTheStartSizeAtTwoHundredFromTheLowerLeftAndKeepsIt) {
   Build(1024, 768);
   MainWindow w(hwndFrame);
   EXPECT_EQ(w.frameSize().cx, 640);
   EXPECT_EQ(w.frameSize().cy, 426);
+  EXPECT_EQ(w.title(), "LEXITORIUM - ein Vokabeltrainer für OS/2");
+  EXPECT_FALSE(w.resizable());
+  EXPECT_FALSE(w.maximisable());
+  {
+    // y counts from the bottom of the screen: 768 - 200 - 426 from the top.
+    pmtest::FakeScreen screen(1024, 768);
+    WinSetWindowPos(hwndFrame, NULLHANDLE, 200, 200, 640, 426, SWP_MOVE);
+    EXPECT_EQ(w.framePlace().x, 200);
+    EXPECT_EQ(w.framePlace().y, 142);
+  }
   RECTL r;
   ASSERT_TRUE(WinQueryWindowRect(hwndFrame, &r));
   EXPECT_EQ(r.xRight - r.xLeft, 640);
