@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
@@ -380,6 +381,26 @@ MRESULT StdFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+// Greyed items of pull-downs can still be highlighted, so that F1 explains
+// them too.
+class MenuStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+QStyle* PulldownStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new MenuStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 // Fills a menu window's items from the template; pull-downs get windows of
 // their own (id = the item's id) that are announced with WM_INITMENU.
 void BuildItems(HWND menuHwnd, HWND owner, const MenuItemTemplate* items, std::size_t count, QMenuBar* bar,
@@ -392,6 +413,7 @@ void BuildItems(HWND menuHwnd, HWND owner, const MenuItemTemplate* items, std::s
     } else if (t.style & MIS_SUBMENU) {
       const QString title = ToQt(t.text ? t.text : "", true);
       QMenu* m = pulldown ? pulldown->addMenu(title) : bar->addMenu(title);
+      m->setStyle(PulldownStyle());
       Window& sub = NewWindow(WinType::Menu);
       sub.id = t.id;
       sub.proc = MenuProc;

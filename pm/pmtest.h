@@ -108,8 +108,9 @@ class MainWindow {
   // as "F2", "Ctrl+O", "Alt+X", "Alt+F3".
   void key(std::string_view keys);
   // Opens the pull-down that holds the item (WM_INITMENU first) and clicks
-  // the item. false, with the pull-down closed again, when the item is
-  // greyed; a failure when no pull-down holds it.
+  // the item. Returns whether the item was enabled when the pull-down
+  // opened; the pull-down is closed afterwards either way. A failure when
+  // no pull-down holds the item.
   bool choose(USHORT item);
   // Opens the item's pull-down, highlights the item and presses F1.
   void helpOn(USHORT item);

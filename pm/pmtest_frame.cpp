@@ -131,17 +131,16 @@ bool MainWindow::choose(USHORT item) {
     return false;
   }
   if (!OpenPulldown(frame_, m)) return false;
-  if (!a->isEnabled()) {
-    ClosePulldown(frame_, m);
-    return false;
-  }
+  // The user sees the state only now that the pull-down is open, and
+  // clicks anyway; a greyed item must do nothing.
+  const bool enabled = a->isEnabled();
   QTest::mouseClick(m, Qt::LeftButton, Qt::NoModifier, m->actionGeometry(a).center());
   Deliver();
   if (m->isVisible()) {
-    ADD_FAILURE() << "the pull-down stayed open after the click on item " << item;
+    if (enabled) ADD_FAILURE() << "the pull-down stayed open after the click on item " << item;
     ClosePulldown(frame_, m);
   }
-  return true;
+  return enabled;
 }
 
 void MainWindow::helpOn(USHORT item) {

@@ -552,11 +552,14 @@ TEST_F(Frame, F1OnAHighlightedMenuItemAsksForItsHelp) {
   MainWindow w(hwndFrame);
   WinSetMenuHelpHook(HelpHook);
   g_helpItems.clear();
-  is_file_active = 1;
-  for (USHORT id : {405, 710, 115}) w.helpOn(id);
+  // Greyed items too: without a file, 405 and 115 are greyed.
+  for (int file : {1, 0}) {
+    is_file_active = static_cast<USHORT>(file);
+    for (USHORT id : {405, 710, 115}) w.helpOn(id);
+  }
   WinSetMenuHelpHook(nullptr);
   EXPECT_EQ(g_helpFrame, hwndFrame);
-  EXPECT_EQ(g_helpItems, (std::vector<USHORT>{405, 710, 115}));
+  EXPECT_EQ(g_helpItems, (std::vector<USHORT>{405, 710, 115, 405, 710, 115}));
   EXPECT_TRUE(Commands().empty());
 }
 
