@@ -97,7 +97,7 @@ class HelpWindow : public QWidget {
  public:
   explicit HelpWindow(Instance& inst, const QString& title) : inst_(inst) {
     setWindowTitle(title);
-    resize(720, 520);
+    resize(760, 540);
     auto* top = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     indexButton_ = new QPushButton(QStringLiteral("&Index"), this);
@@ -118,7 +118,7 @@ class HelpWindow : public QWidget {
     split->addWidget(browser_);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({210, 510});
+    split->setSizes({230, 530});
     top->addWidget(split, 1);
 
     connect(indexButton_, &QPushButton::clicked, this, [this] { Go({HelpPage::Index, 0}); });
