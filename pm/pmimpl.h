@@ -44,6 +44,8 @@ struct Window {
   bool updateHeld = false;
 };
 
+// A new window record with a fresh handle, found by Find until destroyed.
+Window& NewWindow(WinType type);
 Window* Find(HWND hwnd);
 Window* FindChild(HWND dlg, ULONG id);
 // The layer window whose widget (or one of its ancestors below the dialog)

@@ -34,15 +34,6 @@ std::vector<const DlgTemplate*>& Registered() {
   return list;
 }
 
-Window& NewWindow(WinType type) {
-  auto w = std::make_unique<Window>();
-  w->hwnd = g_next++;
-  w->type = type;
-  Window& ref = *w;
-  Table()[ref.hwnd] = std::move(w);
-  return ref;
-}
-
 bool Offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 // WM_CHAR parameters of a key event; false for keys that carry nothing.
@@ -134,6 +125,15 @@ struct Units {
 };
 
 }  // namespace
+
+Window& NewWindow(WinType type) {
+  auto w = std::make_unique<Window>();
+  w->hwnd = g_next++;
+  w->type = type;
+  Window& ref = *w;
+  Table()[ref.hwnd] = std::move(w);
+  return ref;
+}
 
 Window* Find(HWND hwnd) {
   auto it = Table().find(hwnd);
