@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,17 @@ struct MsgBoxInfo {
   std::vector<std::string> buttons;  // as shown, UTF-8 with Qt's '&'
   std::vector<ULONG> results;        // the answer of each button
 };
+struct FileDlgInfo {
+  HWND owner;
+  std::string title, okButton, initial;  // code page 850
+  bool open;                             // open dialog, else save-as
+};
 struct Hooks {
   std::function<void(HWND dlg)> runModal;  // must leave the dialog dismissed
   std::function<ULONG(const MsgBoxInfo&)> messageBox;
   std::function<void(const char*)> statusText;
+  // The chosen name (UTF-8, as the user typed or picked it), none to cancel.
+  std::function<std::optional<std::string>(const FileDlgInfo&)> fileDialog;
 };
 Hooks& TestHooks();
 
