@@ -21,6 +21,7 @@
 #include <string>
 
 #include "pm/pmframeimpl.h"
+#include "pm/pmhelp.h"
 #include "pm/pmimpl.h"
 #include "pm/pmmenu.h"
 
@@ -246,7 +247,11 @@ class KeyFilter : public QObject {
       if (auto* b = qobject_cast<QMenuBar*>(w)) a = b->activeAction();
       Window* menu = a ? Find(HwndOfWidget(w)) : nullptr;
       if (menu && a->data().isValid()) {
-        if (g_menuHelp) g_menuHelp(menu->owner, static_cast<USHORT>(a->data().toUInt()));
+        const auto item = static_cast<USHORT>(a->data().toUInt());
+        if (g_menuHelp)
+          g_menuHelp(menu->owner, item);
+        else
+          WinHelpForMenuItem(menu->owner, item);
         return true;
       }
     }

@@ -177,8 +177,9 @@ constexpr ULONG MM_QUERYITEMCOUNT = 0x01A3;
 // Commands of the items arrive at the owner as WM_COMMAND (CMDSRC_MENU).
 HWND WinLoadMenu(HWND hwndOwner, HMODULE hmod, ULONG id);
 
-// F1 on a highlighted menu item of a frame calls this with the frame and the
-// item's id (the help manager connects here).
+// F1 on a highlighted menu item of a frame (greyed items included) asks the
+// help instance associated with the frame for the item's panel
+// (WinHelpForMenuItem). A hook set here is called instead.
 using PFNMENUHELP = void (*)(HWND hwndFrame, USHORT item);
 void WinSetMenuHelpHook(PFNMENUHELP hook);
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ struct Window {
   bool updateHeld = false;
 };
 
-// A new window record with a fresh handle.
+// A new window record with a fresh handle, found by Find until destroyed.
 Window& NewWindow(WinType type);
 // WM_QUIT was posted: the message loop ends (pmframe.cpp).
 void QuitPosted();
@@ -68,10 +69,17 @@ struct MsgBoxInfo {
   std::vector<std::string> buttons;  // as shown, UTF-8 with Qt's '&'
   std::vector<ULONG> results;        // the answer of each button
 };
+struct FileDlgInfo {
+  HWND owner;
+  std::string title, okButton, initial;  // code page 850
+  bool open;                             // open dialog, else save-as
+};
 struct Hooks {
   std::function<void(HWND dlg)> runModal;  // must leave the dialog dismissed
   std::function<ULONG(const MsgBoxInfo&)> messageBox;
   std::function<void(const char*)> statusText;
+  // The chosen name (UTF-8, as the user typed or picked it), none to cancel.
+  std::function<std::optional<std::string>(const FileDlgInfo&)> fileDialog;
 };
 Hooks& TestHooks();
 

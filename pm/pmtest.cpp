@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <deque>
 #include <map>
+#include <optional>
 
 #include "pm/pmimpl.h"
 #include "store/cp850.h"
@@ -27,6 +28,8 @@ struct State {
   std::deque<ULONG> answers;
   std::vector<MessageBoxRecord> boxes;
   std::vector<std::string> status;
+  std::deque<std::optional<std::string>> files;
+  std::vector<FileDialogRecord> fileDialogs;
 };
 State* g_state = nullptr;
 
@@ -341,12 +344,23 @@ Driver::Driver() {
     return answer;
   };
   h.statusText = [](const char* text) { g_state->status.emplace_back(text); };
+  h.fileDialog = [](const pm::FileDlgInfo& info) -> std::optional<std::string> {
+    g_state->fileDialogs.push_back({info.owner, info.title, info.okButton, info.initial, info.open});
+    if (g_state->files.empty()) {
+      ADD_FAILURE() << "file dialog \"" << cp850::to_utf8(info.title) << "\" has no queued answer";
+      return std::nullopt;
+    }
+    std::optional<std::string> chosen = g_state->files.front();
+    g_state->files.pop_front();
+    return chosen;
+  };
 }
 
 Driver::~Driver() {
   Deliver();
   for (const auto& [id, queue] : g_state->scripts)
     if (!queue.empty()) ADD_FAILURE() << queue.size() << " script(s) for dialog " << id << " never ran";
+  if (!g_state->files.empty()) ADD_FAILURE() << g_state->files.size() << " file dialog answer(s) never used";
   if (!g_state->answers.empty())
     ADD_FAILURE() << g_state->answers.size() << " message box answer(s) never used";
   pm::TestHooks() = pm::Hooks{};
@@ -362,6 +376,12 @@ void Driver::answer(ULONG mbid) { g_state->answers.push_back(mbid); }
 const std::vector<MessageBoxRecord>& Driver::boxes() const { return g_state->boxes; }
 
 const std::vector<std::string>& Driver::statusTexts() const { return g_state->status; }
+
+void Driver::chooseFile(std::string utf8Path) { g_state->files.emplace_back(std::move(utf8Path)); }
+
+void Driver::cancelFileDialog() { g_state->files.emplace_back(std::nullopt); }
+
+const std::vector<FileDialogRecord>& Driver::fileDialogs() const { return g_state->fileDialogs; }
 
 void Driver::flush() const { Deliver(); }
 

@@ -34,6 +34,12 @@ struct MessageBoxRecord {
   ULONG answer;
 };
 
+struct FileDialogRecord {
+  HWND owner;
+  std::string title, okButton, initial;  // code page 850
+  bool open;                             // open dialog, else save-as
+};
+
 // The dialog a script works on. Control ids refer to this dialog.
 class Dialog {
  public:
@@ -93,8 +99,14 @@ class Driver {
   // an OK button answers OK by itself unless MBID_OK is next in the queue.
   void answer(ULONG mbid);
 
+  // What the user does in the next file dialog: choose this name (UTF-8, as
+  // typed or picked), or cancel. One answer per dialog shown, in order.
+  void chooseFile(std::string utf8Path);
+  void cancelFileDialog();
+
   const std::vector<MessageBoxRecord>& boxes() const;
   const std::vector<std::string>& statusTexts() const;  // code page 850
+  const std::vector<FileDialogRecord>& fileDialogs() const;
   void flush() const;  // deliver posted messages
 };
 

@@ -1,7 +1,8 @@
 #include "shell/stline.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "store/cp850.h"
 #include "store/message.h"
@@ -22,8 +23,10 @@ void PostStatusText(const char* text) { WinPostMsg(hwndFrame, WM_STATUSTEXT, MPF
 
 void Status_Text(const char* text) {
   if (!is_file_active) std::strcpy(Current_File_Only, "keine");
-  // Cut to the line's 99 characters on purpose.
-  if (std::snprintf(ausgabe, sizeof ausgabe, "%s  Aktive Datei: %s", text, Current_File_Only) < 0) ausgabe[0] = '\0';
+  const std::string line = std::string(text) + "  Aktive Datei: " + Current_File_Only;
+  const std::size_t n = std::min(line.size(), sizeof ausgabe - 1);  // a longer line is cut
+  std::memcpy(ausgabe, line.data(), n);
+  ausgabe[n] = '\0';
   WinSetWindowText(hwndStatus, ausgabe);
   WinNoteStatusText(ausgabe);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pm/pmframe.h"
+#include "pm/pmhelp.h"
 #include "pm/pmtest.h"
 #include "shell/frame.h"
 #include "shell/paint.h"
@@ -561,6 +562,29 @@ TEST_F(Frame, F1OnAHighlightedMenuItemAsksForItsHelp) {
   EXPECT_EQ(g_helpFrame, hwndFrame);
   EXPECT_EQ(g_helpItems, (std::vector<USHORT>{405, 710, 115, 405, 710, 115}));
   EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(Frame, WithoutAHookF1OnAMenuItemShowsItsPanelFromTheFramesHelpInstance) {
+  Build();
+  MainWindow w(hwndFrame);
+  WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
+  HELPINIT hi{};
+  hi.cb = sizeof hi;
+  hi.phtHelpTable = HELPTABLE_RESOURCE(9999);
+  hi.pszHelpWindowTitle = "Hilfe"_cp;
+  hi.pszHelpLibraryName = "LEXITO.HLP"_cp;
+  const HWND help = WinCreateHelpInstance(hab, &hi);
+  ASSERT_NE(help, NULLHANDLE);
+  ASSERT_TRUE(WinAssociateHelpInstance(help, hwndFrame));
+  for (const auto& [item, panel] : {std::pair<USHORT, ULONG>{405, 40005}, {710, 4474}, {105, 10005}}) {
+    w.helpOn(item);
+    HELPVIEW v;
+    ASSERT_TRUE(WinQueryHelpView(help, &v));
+    EXPECT_TRUE(v.fVisible) << item;
+    EXPECT_EQ(v.idPanel, panel) << item;
+  }
+  WinDestroyHelpInstance(help);
+  WinSetHelpLibraryFolder(nullptr);
 }
 
 // ---- The whole window -------------------------------------------------------------------

@@ -1,0 +1,29 @@
+// Help tables: the main frame's entry in help table 9999 and its subtable
+// 256, which gives the panel of each menu item for F1 on a highlighted item.
+// Items without an entry (118, 500) get the frame's extended help.
+#include <iterator>
+
+#include "pm/pmhelp.h"
+
+namespace {
+
+constexpr HELPSUBITEM kMainMenu[] = {
+    {100, 10000}, {105, 10005}, {110, 10010}, {115, 10015}, {117, 10020}, {130, 10030},
+    {200, 20000}, {205, 20005}, {210, 20010},
+    {400, 40000}, {405, 40005},
+    {505, 50005}, {510, 50010},
+    {605, 60005}, {610, 60010}, {615, 60015},
+    {700, 4464},  {705, 4469},  {710, 4474},  {715, 4479},  {720, 4484},
+};
+constexpr HELPSUBTABLE kSubTable256 = {256, kMainMenu, std::size(kMainMenu)};
+
+constexpr HELPTABLEENTRY kMainTable[] = {
+    {.idAppWindow = 256, .idSubTable = 256, .idExtPanel = 4474},
+};
+constexpr HELPTABLE kHelpTable9999 = {9999, kMainTable, std::size(kMainTable)};
+
+}  // namespace
+
+const HELPTABLE* ResourceHelpTable(ULONG id) { return id == kHelpTable9999.id ? &kHelpTable9999 : nullptr; }
+
+const HELPSUBTABLE* ResourceHelpSubTable(ULONG id) { return id == kSubTable256.id ? &kSubTable256 : nullptr; }

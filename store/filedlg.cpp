@@ -1,0 +1,58 @@
+#include "store/filedlg.h"
+
+#include <cstring>
+
+#include "pm/pmstddlg.h"
+#include "shell/help.h"
+#include "shell/stline.h"
+#include "store/cp850.h"
+#include "store/message.h"
+#include "store/vocfile.h"
+
+void FileOpen() {
+  FILEDLG fd{};
+  fd.cbSize = sizeof fd;
+  fd.fl = FDS_OPEN_DIALOG | FDS_CENTER;
+  fd.pszTitle = "Vokabeldatei laden";
+  fd.pszOKButton = "Laden";
+  std::strcpy(fd.szFullFile, "*.LXT");
+  if (WinFileDlg(HWND_DESKTOP, hwndFrame, &fd) == 0 || fd.lReturn != DID_OK) return;
+  std::strcpy(Current_File, fd.szFullFile);  // both hold any path the file system takes
+  Extract_Filename();
+  Read_Record();
+}
+
+MRESULT New_File_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_COMMAND:
+      switch (SHORT1FROMMP(mp1)) {
+        case 805:  // "~Anlegen"
+          WinQueryDlgItemText(hwnd, 801, 255, Current_File);
+          if (std::strlen(Current_File) < 3) {
+            WinMessageBox(HWND_DESKTOP, hwnd, "Kein gültiger Dateiname!"_cp, "Fehler!", 263,
+                          MB_OK | MB_ERROR | MB_MOVEABLE);
+            WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, 801));
+            return MRVOID;
+          }
+          std::strcat(Current_File, ".LXT");
+          if (CreateFile(Current_File) != 0) {
+            DisplayMessage("Datei konnte nicht geöffnet werden!"_cp);
+            return MRVOID;
+          }
+          is_file_active = 1;
+          Extract_Filename();
+          PostStatusText("Datei wurde angelegt");
+          WinDismissDlg(hwnd, 1);
+          return MRVOID;
+        case 806:  // "A~bbrechen"
+          WinDismissDlg(hwnd, 1);
+          return MRVOID;
+        default:  // Esc and every other command leave the dialog open
+          return MRVOID;
+      }
+    case WM_HELP:
+      Dialog_Help(10010);
+      return MRVOID;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
