@@ -33,6 +33,7 @@ PROGRAM_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
 FLOOR_TITLE="Lexitorium-Grundlinie - ein Vergleichsfenster für den Start"
 NOTICE_TITLE="Fehler!"
 WAIT=20
+XS_POLL=0.005  # look for the main window every 5 ms: the timing resolution
 
 for f in "$PROGRAM" "$FLOOR"; do
   [ -x "$f" ] || { echo "not a program: $f" >&2; exit 2; }

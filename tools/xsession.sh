@@ -12,6 +12,8 @@
 #                          wait until the window is no longer visible
 #   xs_focus ID            give the window the keyboard focus
 #   xs_nap SECONDS         sleep without starting a process
+#
+# XS_POLL is the pause between two looks for a window (default 0.05 s).
 
 XS_XVFB_PID=""
 
@@ -83,7 +85,7 @@ xs_wait_window() {
       echo "the program ended before the window \"$title\" appeared" >&2
       return 1
     fi
-    xs_nap 0.005
+    xs_nap "${XS_POLL:-0.05}"
   done
   echo "no window \"$title\" within $seconds s" >&2
   return 1
