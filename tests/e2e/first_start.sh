@@ -24,8 +24,11 @@ NOTICE_TITLE="Fehler!"
 NEW_FILE_TITLE="Neue Datei erstellen"
 EXIT_TITLE="Verlassen des Programms"
 
+HERE=$(dirname "$(realpath "$0")")
 # shellcheck source=../../tools/xsession.sh
-source "$(dirname "$(realpath "$0")")/../../tools/xsession.sh"
+source "$HERE/../../tools/xsession.sh"
+# In a sanitizer build: no reports about the system libraries' own leaks.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
 
 mkdir -p "$OUTDIR"
 OUTDIR=$(realpath "$OUTDIR")
