@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libpulse-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
+  xvfb xdotool
 )
 
 install_missing() {

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# End-to-end: the first start of Lexitorium in an empty folder, driven with
+# keys on a private Xvfb as a user would drive it.
+#
+#   tests/e2e/first_start.sh PROGRAM SCREENSHOT_TOOL OUTDIR
+#
+# Answers the missing-profile notice, takes a picture of the main window
+# (OUTDIR/main-window.png), creates ERSTE.LXT with F2, leaves with Alt+X and
+# "Ja". Then the program has ended with code 0, ERSTE.LXT exists and is
+# empty, and LEXITO.INI holds the 38 keys with their defaults.
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 PROGRAM SCREENSHOT_TOOL OUTDIR" >&2
+  exit 2
+fi
+PROGRAM=$(realpath "$1")
+SCREENSHOT=$(realpath "$2")
+OUTDIR=$3
+WAIT=20  # seconds, for every wait
+
+MAIN_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
+NOTICE_TITLE="Fehler!"
+NEW_FILE_TITLE="Neue Datei erstellen"
+EXIT_TITLE="Verlassen des Programms"
+
+HERE=$(dirname "$(realpath "$0")")
+# shellcheck source=../../tools/xsession.sh
+source "$HERE/../../tools/xsession.sh"
+# In a sanitizer build: no reports about the system libraries' own leaks.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
+
+mkdir -p "$OUTDIR"
+OUTDIR=$(realpath "$OUTDIR")
+rm -f "$OUTDIR/main-window.png"
+WORK=$(mktemp -d /tmp/lexito-e2e.XXXXXX)
+HOME_DIR=$WORK/folder  # the program's current folder, empty at start
+mkdir "$HOME_DIR"
+PID=""
+
+cleanup() {
+  if [ -n "$PID" ]; then
+    kill -KILL "$PID" 2>/dev/null || true
+    wait "$PID" 2>/dev/null || true
+  fi
+  xs_stop_xvfb
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+step() { echo "--- $*"; }
+fail() {
+  echo "FAILED: $*" >&2
+  echo "Files in the program's folder:" >&2
+  ls -la "$HOME_DIR" >&2 || true
+  if [ -s "$WORK/output.log" ]; then
+    echo "Output of the program:" >&2
+    cat "$WORK/output.log" >&2
+  fi
+  exit 1
+}
+
+[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
+[ -x "$SCREENSHOT" ] || fail "no screenshot tool at $SCREENSHOT"
+
+step "Xvfb"
+xs_start_xvfb "$WORK" || fail "Xvfb did not start"
+echo "display $DISPLAY"
+
+step "start $PROGRAM in an empty folder"
+(cd "$HOME_DIR" && exec "$PROGRAM" >"$WORK/output.log" 2>&1) &
+PID=$!
+
+step "the notice about the missing profile, answered with Return"
+id=$(xs_wait_window "$NOTICE_TITLE" "$WAIT" "$PID") || fail "no box \"$NOTICE_TITLE\" about the missing LEXITO.INI"
+xs_focus "$id" || fail "could not focus the box"
+xdotool key Return
+xs_wait_gone "$id" "$WAIT" || fail "the box \"$NOTICE_TITLE\" stayed open after Return"
+
+step "the main window"
+main=$(xs_wait_window "$MAIN_TITLE" "$WAIT" "$PID") || fail "no main window \"$MAIN_TITLE\""
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# The frame takes screen / 1.6 x screen / 1.8, cut to whole pixels.
+[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 568 ] ||
+  fail "the main window is ${WIDTH}x${HEIGHT}, not 800x568 on a 1280x1024 screen"
+xs_nap 0.5  # let it paint
+"$SCREENSHOT" --window "$main" "$OUTDIR/main-window.png" || fail "no screenshot of the main window"
+[ -s "$OUTDIR/main-window.png" ] || fail "the screenshot is empty"
+
+step "F2: new file ERSTE"
+xs_focus "$main" || fail "could not focus the main window"
+xdotool key F2
+dlg=$(xs_wait_window "$NEW_FILE_TITLE" "$WAIT" "$PID") || fail "F2 did not open the dialog \"$NEW_FILE_TITLE\""
+xs_focus "$dlg" || fail "could not focus the dialog"
+xdotool type --delay 30 ERSTE
+xdotool key Return
+xs_wait_gone "$dlg" "$WAIT" || fail "the dialog \"$NEW_FILE_TITLE\" stayed open after Return"
+
+step "Alt+X, answered with Return (Ja)"
+xs_focus "$main" || fail "could not focus the main window"
+xdotool key alt+x
+box=$(xs_wait_window "$EXIT_TITLE" "$WAIT" "$PID") || fail "Alt+X did not ask \"$EXIT_TITLE\""
+xs_focus "$box" || fail "could not focus the question"
+xdotool key Return
+
+step "the program ends"
+end=$((${EPOCHREALTIME/./} + WAIT * 1000000))
+while kill -0 "$PID" 2>/dev/null && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
+kill -0 "$PID" 2>/dev/null && fail "the program did not end within $WAIT s after \"Ja\""
+rc=0
+wait "$PID" || rc=$?
+PID=""
+[ "$rc" -eq 0 ] || fail "the program ended with code $rc"
+
+step "ERSTE.LXT"
+[ -f "$HOME_DIR/ERSTE.LXT" ] || fail "ERSTE.LXT was not created"
+[ ! -s "$HOME_DIR/ERSTE.LXT" ] || fail "ERSTE.LXT is not empty ($(stat -c %s "$HOME_DIR/ERSTE.LXT") bytes)"
+
+step "LEXITO.INI"
+INI=$HOME_DIR/LEXITO.INI
+[ -f "$INI" ] || fail "LEXITO.INI was not written"
+# Every line is a comment, empty, [Section] or "Key = value"; key lines
+# become "Section Key = value".
+awk '
+  /^[ \t]*(;.*)?$/ { next }
+  /^\[[^]]+\]$/ { section = substr($0, 2, length($0) - 2); next }
+  /^[^ =]+ = / && section != "" { print section " " $0; next }
+  { print "unexpected line " NR ": " $0; bad = 1 }
+  END { exit bad }
+' "$INI" >"$WORK/ini.keys" || { cat "$INI" >&2; fail "LEXITO.INI has lines that are not keys: $(grep unexpected "$WORK/ini.keys")"; }
+count=$(wc -l <"$WORK/ini.keys")
+[ "$count" -eq 38 ] || { cat "$INI" >&2; fail "LEXITO.INI holds $count key lines, not 38"; }
+
+{
+  echo 'QueryOptions LS1 = 01 00'
+  for n in 2 3 4 5 6 7 8 9 10; do echo "QueryOptions LS$n = 00 00"; done
+  echo 'QueryOptions Status = 00 00'
+  echo 'QueryOptions AnzahlAbfragen = 28 00'
+  for k in Datum_von_Tag Datum_von_Monat Datum_von_Jahr Datum_bis_Tag Datum_bis_Monat Datum_bis_Jahr; do
+    echo "QueryOptions $k = 00 00"
+  done
+  echo 'TagOptions Tag_LS = 00 00'
+  echo 'TagOptions Tag_new_Voc = 01 00'
+  for k in Tag_Date Tag_entrydate Tag_lastdate LS_from LS_to date_from_day date_from_month date_from_year \
+    date_to_day date_to_month date_to_year; do
+    echo "TagOptions $k = 00 00"
+  done
+  echo 'PrintOptions CountCopies = 01 00'
+  echo 'PrintOptions SpoolParam = 00 00 00 00'
+  echo 'PrintOptions HwndWait = 00 00 00 00'
+  echo 'PrintOptions Font = ""'
+  echo 'PrintOptions Device = ""'
+  echo 'PrintOptions PaperSize = ""'
+  echo 'PrintOptions SortierFolge = "Alphabetisch ↑"'
+} | LC_ALL=C sort >"$WORK/expected.keys"
+LC_ALL=C sort "$WORK/ini.keys" >"$WORK/actual.keys"
+if ! diff -u "$WORK/expected.keys" "$WORK/actual.keys" >"$WORK/keys.diff"; then
+  cat "$WORK/keys.diff" >&2
+  fail "LEXITO.INI does not hold the default keys (- expected, + written)"
+fi
+
+echo "PASSED: first start, new file, exit; picture in $OUTDIR/main-window.png"
