@@ -21,11 +21,15 @@
 #include <string>
 
 #include "pm/pmframeimpl.h"
+#include "store/cp850.h"
 #include "pm/pmhelp.h"
 #include "pm/pmimpl.h"
 #include "pm/pmmenu.h"
 
 namespace pm {
+
+bool ShowSystemMenu(QWidget* w);
+
 namespace {
 
 struct ClassInfo {
@@ -41,6 +45,7 @@ struct MenuItemRec {
   USHORT id;
   QPointer<QAction> action;
   HWND submenu = 0;
+  USHORT style = 0;  // MIS_*
 };
 
 // What the layer keeps beside the window record of a frame, client or menu.
@@ -255,6 +260,7 @@ class KeyFilter : public QObject {
         return true;
       }
     }
+    if (k->key() == Qt::Key_Space && k->modifiers() == Qt::AltModifier && ShowSystemMenu(w)) return true;
     const HWND frame = FrameOf(w->window());
     const Extra* x = frame ? ExtraOf(frame) : nullptr;
     if (!x || !x->accel) return false;
@@ -290,6 +296,24 @@ MenuItemRec* FindItem(HWND menu, USHORT id, bool submenus) {
   return nullptr;
 }
 
+// The menu that holds item id and its place there.
+bool Locate(HWND menu, USHORT id, bool submenus, HWND* in, std::size_t* pos) {
+  Extra* x = ExtraOf(menu);
+  if (!x) return false;
+  for (std::size_t i = 0; i < x->items.size(); ++i)
+    if (x->items[i].id == id) {
+      *in = menu;
+      *pos = i;
+      return true;
+    }
+  if (submenus)
+    for (const MenuItemRec& it : x->items)
+      if (it.submenu && Locate(it.submenu, id, true, in, pos)) return true;
+  return false;
+}
+
+void ForgetMenu(HWND menu);
+
 int MenuHeight(HWND menu, int width) {
   Window* w = Find(menu);
   Extra* x = ExtraOf(menu);
@@ -315,6 +339,38 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(attrs & SHORT1FROMMP(mp2));
     }
     case MM_QUERYITEMCOUNT: {
+      Extra* x = ExtraOf(hwnd);
+      return MRFROMLONG(x ? static_cast<ULONG>(x->items.size()) : 0);
+    }
+    case MM_QUERYITEM: {
+      HWND in = NULLHANDLE;
+      std::size_t pos = 0;
+      auto* out = static_cast<MENUITEM*>(PVOIDFROMMP(mp2));
+      if (!out || !Locate(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, &in, &pos)) return MRFROMLONG(FALSE);
+      const MenuItemRec& it = ExtraOf(in)->items[pos];
+      *out = MENUITEM{static_cast<SHORT>(pos), it.style,
+                      static_cast<USHORT>(it.action && !it.action->isEnabled() ? MIA_DISABLED : 0), it.id,
+                      it.submenu, 0};
+      return MRFROMLONG(TRUE);
+    }
+    case MM_ITEMIDFROMPOSITION: {
+      Extra* x = ExtraOf(hwnd);
+      const auto pos = static_cast<SHORT>(SHORT1FROMMP(mp1));
+      if (!x || pos < 0 || static_cast<std::size_t>(pos) >= x->items.size()) return MRFROMSHORT(MIT_ERROR);
+      return MRFROMSHORT(static_cast<SHORT>(x->items[pos].id));
+    }
+    case MM_DELETEITEM: {
+      HWND in = NULLHANDLE;
+      std::size_t pos = 0;
+      if (Locate(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, &in, &pos)) {
+        std::vector<MenuItemRec>& items = ExtraOf(in)->items;
+        if (items[pos].submenu) {
+          ForgetMenu(items[pos].submenu);
+          WinDestroyWindow(items[pos].submenu);
+        }
+        delete items[pos].action.data();
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(pos));
+      }
       Extra* x = ExtraOf(hwnd);
       return MRFROMLONG(x ? static_cast<ULONG>(x->items.size()) : 0);
     }
@@ -409,10 +465,10 @@ QStyle* PulldownStyle() {
 // Fills a menu window's items from the template; pull-downs get windows of
 // their own (id = the item's id) that are announced with WM_INITMENU.
 void BuildItems(HWND menuHwnd, HWND owner, const MenuItemTemplate* items, std::size_t count, QMenuBar* bar,
-                QMenu* pulldown) {
+                QMenu* pulldown, ULONG commandMsg = WM_COMMAND) {
   for (std::size_t i = 0; i < count; ++i) {
     const MenuItemTemplate& t = items[i];
-    MenuItemRec rec{t.id, nullptr, 0};
+    MenuItemRec rec{t.id, nullptr, 0, t.style};
     if (t.style & MIS_SEPARATOR) {
       rec.action = pulldown ? pulldown->addSeparator() : bar->addSeparator();
     } else if (t.style & MIS_SUBMENU) {
@@ -432,15 +488,15 @@ void BuildItems(HWND menuHwnd, HWND owner, const MenuItemTemplate* items, std::s
       QObject::connect(m, &QMenu::aboutToShow, m, [owner, subHwnd, id] {
         WinSendMsg(owner, WM_INITMENU, MPFROMSHORT(static_cast<SHORT>(id)), MPFROMHWND(subHwnd));
       });
-      BuildItems(subHwnd, owner, t.items, t.count, nullptr, m);
+      BuildItems(subHwnd, owner, t.items, t.count, nullptr, m, commandMsg);
       rec.action = m->menuAction();
       rec.submenu = subHwnd;
     } else {
       const QString text = ToQt(t.text ? t.text : "", true);
       rec.action = pulldown ? pulldown->addAction(text) : bar->addAction(text);
       const USHORT id = t.id;
-      QObject::connect(rec.action, &QAction::triggered, rec.action, [owner, id] {
-        WinPostMsg(owner, WM_COMMAND, MPFROMSHORT(static_cast<SHORT>(id)), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+      QObject::connect(rec.action, &QAction::triggered, rec.action, [owner, id, commandMsg] {
+        WinPostMsg(owner, commandMsg, MPFROMSHORT(static_cast<SHORT>(id)), MPFROM2SHORT(CMDSRC_MENU, FALSE));
       });
     }
     rec.action->setData(QVariant::fromValue<uint>(t.id));
@@ -451,6 +507,55 @@ void BuildItems(HWND menuHwnd, HWND owner, const MenuItemTemplate* items, std::s
 }  // namespace
 
 void QuitPosted() { g_quit = true; }
+
+// A dialog's border keeps its size, so only moving and closing can be
+// chosen; the other window commands stand greyed, as a fixed window has them.
+HWND SystemMenuOf(HWND dlg) {
+  Window* d = Find(dlg);
+  if (!d || d->type != WinType::Dialog || !(d->style & FS_SYSMENU) || !d->widget) return NULLHANDLE;
+  static std::map<HWND, HWND> menus;
+  if (auto it = menus.find(dlg); it != menus.end() && Find(it->second)) return it->second;
+
+  static constexpr MenuItemTemplate kCommands[] = {
+      {SC_RESTORE, MIS_TEXT, "~Wiederherstellen", nullptr, 0},
+      {SC_MOVE, MIS_TEXT, "~Verschieben", nullptr, 0},
+      {SC_SIZE, MIS_TEXT, "~Größe ändern"_cp, nullptr, 0},
+      {SC_MINIMIZE, MIS_TEXT, "Mi~nimieren", nullptr, 0},
+      {SC_MAXIMIZE, MIS_TEXT, "Ma~ximieren", nullptr, 0},
+      {0, MIS_SEPARATOR, nullptr, nullptr, 0},
+      {SC_CLOSE, MIS_TEXT, "~Schließen\tAlt+F4"_cp, nullptr, 0},
+  };
+  static constexpr MenuItemTemplate kSystem[] = {{SC_SYSMENU, MIS_SUBMENU, "", kCommands, std::size(kCommands)}};
+
+  auto* root = new QMenu(d->widget);
+  Window& m = NewWindow(WinType::Menu);
+  m.id = FID_SYSMENU;
+  m.proc = MenuProc;
+  m.parent = dlg;
+  m.owner = dlg;
+  m.widget = root;
+  root->setProperty("pm_hwnd", QVariant::fromValue<HWND>(m.hwnd));
+  const HWND menu = m.hwnd;
+  Extras()[menu];
+  BuildItems(menu, dlg, kSystem, std::size(kSystem), nullptr, root, WM_SYSCOMMAND);
+  for (USHORT id : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+    WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(static_cast<SHORT>(id), TRUE),
+               MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+  menus[dlg] = menu;
+  return menu;
+}
+
+// Opens a dialog's system menu under its top left corner.
+bool ShowSystemMenu(QWidget* w) {
+  const HWND menu = SystemMenuOf(HwndOfWidget(w->window()));
+  MENUITEM item{};
+  if (!menu || !WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(static_cast<SHORT>(SC_SYSMENU), FALSE), &item)) return false;
+  Window* pulldown = Find(item.hwndSubMenu);
+  auto* m = pulldown ? qobject_cast<QMenu*>(pulldown->widget.data()) : nullptr;
+  if (!m) return false;
+  m->popup(w->window()->mapToGlobal(QPoint(0, 0)));
+  return true;
+}
 
 QPainter* ClientPainter(HWND hwnd) {
   Extra* x = ExtraOf(hwnd);

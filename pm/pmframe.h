@@ -169,6 +169,38 @@ constexpr ULONG MM_SETITEMATTR = 0x01A1;
 constexpr ULONG MM_QUERYITEMATTR = 0x01A2;
 // Result: the number of items of the menu (not counting those of submenus).
 constexpr ULONG MM_QUERYITEMCOUNT = 0x01A3;
+// mp1: SHORT item id, SHORT TRUE to search submenus; mp2: MENUITEM* filled
+// with the item (its place in the menu that holds it). Result TRUE when found.
+constexpr ULONG MM_QUERYITEM = 0x01A4;
+// mp1: SHORT place. Result: the id of the item there, or MIT_ERROR.
+constexpr ULONG MM_ITEMIDFROMPOSITION = 0x01A5;
+// mp1: SHORT item id, SHORT TRUE to search submenus. Removes the item;
+// result: the number of items left in the menu.
+constexpr ULONG MM_DELETEITEM = 0x01A6;
+constexpr SHORT MIT_ERROR = -1;
+
+struct MENUITEM {
+  SHORT iPosition;
+  USHORT afStyle;      // MIS_*
+  USHORT afAttribute;  // MIA_*
+  USHORT id;
+  HWND hwndSubMenu;
+  ULONG hItem;
+};
+
+// The system menu of a dialog with FS_SYSMENU: WinWindowFromID(dialog,
+// FID_SYSMENU) gives a menu with the one item SC_SYSMENU, whose pull-down
+// holds the window commands; Alt+Space opens it. Its items send
+// WM_SYSCOMMAND (mp1: SHORT SC_*) to the dialog.
+constexpr USHORT FID_SYSMENU = 0x8002;
+constexpr ULONG WM_SYSCOMMAND = 0x0021;
+constexpr USHORT SC_SIZE = 0x8000;
+constexpr USHORT SC_MOVE = 0x8001;
+constexpr USHORT SC_MINIMIZE = 0x8002;
+constexpr USHORT SC_MAXIMIZE = 0x8003;
+constexpr USHORT SC_CLOSE = 0x8004;
+constexpr USHORT SC_SYSMENU = 0x8007;
+constexpr USHORT SC_RESTORE = 0x8008;
 
 // Loads menu resource id. With a frame as owner the menu becomes the frame's
 // menu bar (id FID_MENU) under its title; a menu that held that place before

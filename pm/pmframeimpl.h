@@ -39,6 +39,10 @@ FrameHooks& FrameTestHooks();
 // The painter of a client window while it handles WM_PAINT; nullptr else.
 QPainter* ClientPainter(HWND hwnd);
 
+// The system menu of a dialog with FS_SYSMENU, made when it is first asked
+// for; 0 for other windows.
+HWND SystemMenuOf(HWND dlg);
+
 // Qt's colour of a colour index; false for an unknown index.
 bool ColourOfIndex(LONG index, unsigned* rgb);
 

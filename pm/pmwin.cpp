@@ -11,12 +11,14 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 
+#include "pm/pmframeimpl.h"
 #include "pm/pmimpl.h"
 #include "store/cp850.h"
 
@@ -285,6 +287,11 @@ MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE:
       WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return MRVOID;
+    case WM_SYSCOMMAND:  // from the system menu
+      if (SHORT1FROMMP(mp1) == SC_CLOSE) WinSendMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
+      if (SHORT1FROMMP(mp1) == SC_MOVE && d->widget && d->widget->windowHandle())
+        d->widget->windowHandle()->startSystemMove();
+      return MRVOID;
     case WM_CHAR: {
       const USHORT fs = SHORT1FROMMP(mp1);
       const USHORT vk = SHORT2FROMMP(mp2);
@@ -328,6 +335,7 @@ MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // ---- Queries and changes ----------------------------------------------------------
 
 HWND WinWindowFromID(HWND hwndParent, ULONG id) {
+  if (id == FID_SYSMENU) return SystemMenuOf(hwndParent);
   Window* c = FindChild(hwndParent, id);
   return c ? c->hwnd : NULLHANDLE;
 }

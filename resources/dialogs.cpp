@@ -34,7 +34,22 @@ constexpr DlgControl kNewFile[] = {
 constexpr DlgTemplate kDlg800 = {800, "Neue Datei erstellen"_cp, FS_DLGBORDER | FS_TITLEBAR, 212, 92, kNewFile,
                                  std::size(kNewFile)};
 
-constexpr const DlgTemplate* kAll[] = {&kDlg800};
+// 265: product information.
+constexpr ULONG kCentred = WS_VISIBLE | DT_CENTER | DT_VCENTER;
+constexpr DlgControl kProdInfo[] = {
+    {.kind = CtlKind::StaticText, .id = 266, .text = "Lexitorium", .x = 8, .y = 68, .cx = 259, .cy = 54,
+     .style = kCentred, .font = "36.Tms Rmn Italic", .fg = RGB(0, 0, 0)},
+    {.kind = CtlKind::StaticText, .id = 258, .text = "Der Vokabeltrainer für OS/2"_cp, .x = 8, .y = 48, .cx = 259,
+     .cy = 12, .style = kCentred},
+    {.kind = CtlKind::StaticText, .id = 257, .text = "Ver. 0.87", .x = 8, .y = 32, .cx = 259, .cy = 12,
+     .style = kCentred},
+    {.kind = CtlKind::PushButton, .id = DID_ERROR, .text = "~OK", .x = 107, .y = 6, .cx = 60, .cy = 16,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+};
+constexpr DlgTemplate kDlg265 = {265, "Produktinformation", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 275, 130,
+                                 kProdInfo, std::size(kProdInfo)};
+
+constexpr const DlgTemplate* kAll[] = {&kDlg265, &kDlg800};
 
 }  // namespace
 

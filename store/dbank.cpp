@@ -130,7 +130,7 @@ LONG Reserve_Pool() {
   if (DosAllocMem(&base, POOL_SIZE, PAG_READ | PAG_WRITE) != NO_ERROR) return 1;
   if (DosSubSetMem(base, DOSSUB_INIT | DOSSUB_SPARSE_OBJ, POOL_SIZE) != NO_ERROR) {
     DosFreeMem(base);
-    return 1;
+    return 2;
   }
   Memory = base;
   return 0;

@@ -72,8 +72,9 @@ vocrecord* Get_z();
 // The sentinel, stored in schluss.
 vocrecord* Get_schluss();
 
-// The record pool: reserves and prepares it (0), or 1 when the region cannot
-// be had or prepared; Release_Pool discards every record at once.
+// The record pool: reserves and prepares it (0); 1 when the region cannot be
+// had, 2 when it cannot be prepared (there is no pool then either).
+// Release_Pool discards every record at once.
 LONG Reserve_Pool();
 void Release_Pool();
 

@@ -1,0 +1,286 @@
+#include "shell/lexito.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "pm/dostime.h"
+#include "pm/pmframe.h"
+#include "shell/frame.h"
+#include "shell/help.h"
+#include "shell/paint.h"
+#include "shell/prodinfo.h"
+#include "shell/stline.h"
+#include "settings/options.h"
+#include "store/cp850.h"
+#include "store/dbank.h"
+#include "store/filedlg.h"
+#include "store/message.h"
+#include "store/vocfile.h"
+
+int argcG = 0;
+char** argvG = nullptr;
+HMQ hmq = 0;
+PFNWP pfnwOldFrameProc = nullptr;
+HELPINIT HelpInit{};
+ULONG flCreate = 0xCD13;
+DATETIME Current_Date{};
+
+namespace {
+
+SHORT cxClient = 0;
+SHORT cyClient = 0;
+
+const char* const kNoMemory = "Ungenügender Hauptspeicher!"_cp;
+
+// Reserves the record pool, with the messages of its two failures; the
+// result of Reserve_Pool.
+LONG reserve_pool() {
+  const LONG result = Reserve_Pool();
+  if (result == 1) DisplayMessage(kNoMemory);
+  if (result == 2) DisplayMessage("Der Speicher kann nicht angesprochen werden!");
+  return result;
+}
+
+void read_settings(HWND hwnd) {
+  switch (Read_Options(hwnd)) {
+    case OPTIONS_NO_PROFILE:
+      DisplayMessage("Es existiert noch keine Parameterdatei - Lege neue Datei an.");
+      Load_Std_Options();
+      Write_Options(hwnd);
+      break;
+    case OPTIONS_UNREADABLE:  // the defaults are loaded already
+      DisplayMessage("Die Parameterdatei konnte nicht gelesen werden - Lege neue Datei an.");
+      Write_Options(hwnd);
+      break;
+  }
+}
+
+void create(HWND hwnd) {
+  DosGetDateTime(&Current_Date);
+  if (reserve_pool() == 1) return;  // no settings, no file
+  read_settings(hwnd);
+  if (argcG >= 2) {
+    if (std::strlen(argvG[1]) >= sizeof Current_File) {
+      DisplayMessage("Datei konnte nicht geöffnet werden!"_cp);
+      return;
+    }
+    std::string name;
+    if (!cp850::from_utf8(argvG[1], name)) {
+      DisplayMessage("Der Dateiname enthält Zeichen, die das Programm nicht darstellen kann!"_cp);
+      return;
+    }
+    std::strcpy(Current_File, name.c_str());
+    Extract_Filename();
+    Read_Record();
+    // The frame is the client's parent; hwndFrame is not known yet.
+    if (is_file_active)
+      WinPostMsg(WinQueryWindow(hwnd, QW_PARENT), WM_STATUSTEXT, MPFROMP("Vokabel-Datei wurde geöffnet"_cp), MPVOID);
+  }
+}
+
+// "~Schließen": the list is written and discarded. When it cannot be
+// written, the file stays open with its list, so nothing is lost.
+void close_file(HWND hwnd) {
+  if (Write_File_To_Disk() != 0) return;
+  Release_Pool();
+  voc_index = 0;
+  is_file_active = 0;
+  if (reserve_pool() == 1) return;
+  Write_Options(hwnd);
+  PostStatusText("Vokabel-Datei wurde geschlossen");
+  Init_Toolbar();
+}
+
+void save_file(HWND hwnd) {
+  make_backup();
+  const bool written = Write_File_To_Disk() == 0;
+  Write_Options(hwnd);
+  if (written) PostStatusText("Vokabel-Datei wurde gesichert");
+}
+
+// The confirmed end. When the open file cannot be written the program does
+// not end, so the user can make room and try again.
+void close_program(HWND hwnd) {
+  if (WinMessageBox(HWND_DESKTOP, hwndFrame, "Wollen Sie wirklich schon aufhören?"_cp, "Verlassen des Programms"_cp,
+                    263, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
+    return;
+  if (is_file_active && Write_File_To_Disk() != 0) return;
+  Write_Options(hwnd);
+  Release_Pool();
+  WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
+}
+
+void build_information(HWND hwnd) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Datum: %s  Zeit: %s", __DATE__, __TIME__);
+  WinMessageBox(HWND_DESKTOP, hwnd, text, "Compile Date & Time", 263, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+}
+
+void command(HWND hwnd, USHORT id) {
+  switch (id) {
+    case 105:  // "Ö~ffnen"
+      if (is_file_active) {
+        DisplayMessage("Es ist bereits eine Datei geöffnet!"_cp);
+        return;
+      }
+      FileOpen();
+      Init_Toolbar();
+      if (is_file_active) PostStatusText("Vokabel-Datei wurde geöffnet"_cp);
+      return;
+    case 110: {  // "~Neu"
+      if (is_file_active) {
+        DisplayMessage("Es ist bereits eine Datei geöffnet!"_cp);
+        return;
+      }
+      PostStatusText("Neue Datei erstellen");
+      const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwndFrame, New_File_DlgProc, 0, 800, nullptr);
+      WinProcessDlg(dlg);
+      WinDestroyWindow(dlg);
+      return;
+    }
+    case 115:  // "~Schließen"
+      if (!is_file_active) {
+        DisplayMessage("Es ist keine Datei aktiv!");
+        return;
+      }
+      close_file(hwnd);
+      return;
+    case 117:  // "S~ichern"
+      if (!is_file_active) {
+        DisplayMessage("Es ist keine Datei aktiv!");
+        return;
+      }
+      save_file(hwnd);
+      return;
+    case 130:  // "E~xit"
+      WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
+      return;
+    case 705: HelpIndex(); return;
+    case 710: HelpGeneral(); return;
+    case 715: HelpUsingHelp(); return;
+    case 720: ProdInfo(); return;
+    case 730: build_information(hwnd); return;
+  }
+}
+
+// The commands of features still to come reach the window and do nothing yet.
+bool is_command(USHORT id) {
+  switch (id) {
+    case 105: case 110: case 115: case 117: case 118: case 130: case 205: case 210: case 405: case 505:
+    case 510: case 705: case 710: case 715: case 720: case 730:
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MRESULT MyWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Init_Toolbar();
+  switch (msg) {
+    case WM_CREATE:
+      create(hwnd);
+      return MRVOID;
+    case WM_INITMENU:
+      Init_Menu(HWNDFROMMP(mp2));
+      return MRVOID;
+    case WM_COMMAND:
+      if (!is_command(SHORT1FROMMP(mp1))) break;
+      command(hwnd, SHORT1FROMMP(mp1));
+      return MRVOID;
+    case WM_PAINT: {
+      RECTL rect;
+      WinQueryWindowRect(hwnd, &rect);
+      cxClient = static_cast<SHORT>(rect.xRight - rect.xLeft);
+      cyClient = static_cast<SHORT>(rect.yTop - rect.yBottom);
+      const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+      WinFillRect(hps, &rect, CLR_PALEGRAY);
+      PaintClient(hps, cxClient, cyClient);
+      WinEndPaint(hps);
+      return MRVOID;
+    }
+    case WM_CLOSE:
+      close_program(hwnd);
+      return MRVOID;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+int Start_Main_Window(int argc, char** argv) {
+  argcG = argc;
+  argvG = argv;
+  Init_Message_Box();
+  hab = WinInitialize(0);
+  if (hab == 0) {
+    DosBeep(60, 100);
+    return 1;
+  }
+  hmq = WinCreateMsgQueue(hab, 0);
+  if (hmq == 0) {
+    DosBeep(60, 100);
+    WinTerminate(hab);
+    return 1;
+  }
+  if (!WinRegisterClass(hab, "MyWindow", MyWindowProc, CS_SIZEREDRAW, 0)) {
+    DisplayMessage("Could Not Register Class");
+    return 1;
+  }
+  ULONG fl = flCreate;
+  hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fl, "MyWindow",
+                                 "LEXITORIUM - ein Vokabeltrainer für OS/2"_cp, 0, 0, 256, &hwndClient);
+  if (hwndFrame == 0) {
+    DisplayMessage("Could Not Create Main Window");
+    return 1;
+  }
+  hwndStatus = WinCreateWindow(hwndFrame, WC_STATIC, " Willkommen zu Lexitorium", WS_VISIBLE | SS_TEXT | DT_VCENTER,
+                               0, 0, 0, 0, hwndFrame, HWND_TOP, 254, nullptr, nullptr);
+  if (hwndStatus == 0) {
+    DisplayMessage("Could Not Create Status-Bar");
+    return 1;
+  }
+  pfnwOldFrameProc = WinSubclassWindow(hwndFrame, NewFrameProc);
+  WinSetWindowPtr(hwndFrame, QWL_USER, reinterpret_cast<PVOID>(pfnwOldFrameProc));
+  hwndToolbar = WinLoadMenu(hwndFrame, 0, 255);
+  hwndMenu = WinLoadMenu(hwndFrame, 0, 256);
+  LONG cx = 0, cy = 0;
+  ScreenSize(&cx, &cy);
+  WinSetWindowPos(hwndFrame, 0, 200, 200, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+
+  HelpInit = HELPINIT{};
+  HelpInit.cb = 44;
+  HelpInit.phtHelpTable = HELPTABLE_RESOURCE(9999);
+  HelpInit.pszHelpWindowTitle = "Hilfe";
+  HelpInit.pszHelpLibraryName = "LEXITO.HLP";
+  hHelp = WinCreateHelpInstance(hab, &HelpInit);
+  if (hHelp == 0 || HelpInit.ulReturnCode != 0) DisplayMessage("Fehler -> WinCreateHelpInstance");
+  if (!WinAssociateHelpInstance(hHelp, hwndFrame)) DisplayMessage("Hilfe kann nicht initialisiert werden");
+  return 0;
+}
+
+void Run_Main_Window() {
+  QMSG qmsg;
+  while (WinGetMsg(hab, &qmsg, 0, 0, 0)) WinDispatchMsg(hab, &qmsg);
+}
+
+void End_Main_Window() {
+  WinDestroyHelpInstance(hHelp);
+  hHelp = 0;
+  WinDestroyWindow(hwndFrame);
+  hwndFrame = hwndClient = hwndStatus = hwndToolbar = hwndMenu = 0;
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+// ---- Help commands -------------------------------------------------------------
+
+void HelpIndex() {
+  if (LONGFROMMR(WinSendMsg(hHelp, HM_HELP_INDEX, MPVOID, MPVOID)) != 0) DisplayMessage("Hilfeindex - Fehler");
+}
+
+void HelpGeneral() {
+  if (LONGFROMMR(WinSendMsg(hHelp, HM_EXT_HELP, MPVOID, MPVOID)) != 0) DisplayMessage("Allgemeine Hilfe - Fehler");
+}
+
+void HelpUsingHelp() {
+  if (LONGFROMMR(WinSendMsg(hHelp, HM_DISPLAY_HELP, MPVOID, MPVOID)) != 0) DisplayMessage("Hilfe benutzen -> Fehler");
+}
