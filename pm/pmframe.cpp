@@ -275,11 +275,13 @@ class KeyFilter : public QObject {
   }
 };
 
+// Once per application object: the filter goes with it when the window
+// system is ended, and a new start installs it again.
 void InstallKeyFilter() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  qApp->installEventFilter(new KeyFilter(qApp));
+  static QPointer<KeyFilter> filter;
+  if (filter) return;
+  filter = new KeyFilter(qApp);
+  qApp->installEventFilter(filter);
 }
 
 // ---- Procedures --------------------------------------------------------------------

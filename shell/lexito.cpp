@@ -242,6 +242,7 @@ int Start_Main_Window(int argc, char** argv) {
   WinSetWindowPtr(hwndFrame, QWL_USER, reinterpret_cast<PVOID>(pfnwOldFrameProc));
   hwndToolbar = WinLoadMenu(hwndFrame, 0, 255);
   hwndMenu = WinLoadMenu(hwndFrame, 0, 256);
+  Init_Toolbar();  // a file named on the command line is open already
   LONG cx = 0, cy = 0;
   ScreenSize(&cx, &cy);
   WinSetWindowPos(hwndFrame, 0, 200, 200, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
