@@ -38,10 +38,7 @@ case "${1:-}" in
     shift
     install_missing
     configure_and_build build/release
-    if [ -x build/release/shell/lexitorium ]; then
-      exec build/release/shell/lexitorium "$@"
-    fi
-    echo "Built. The main window does not exist yet, so there is no program to start."
+    exec build/release/shell/lexitorium "$@"
     ;;
   test)
     install_missing
