@@ -94,6 +94,16 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option);
 // folder is missing too; a folder is refused with ERROR_ACCESS_DENIED.
 APIRET DosDelete(PCSZ name);
 
+// Replaces the content of the file name with cb bytes of data, or creates
+// it. The data go to a temporary file beside it, which is flushed, given the
+// old file's permission bits (a new file: 0666 less the umask) and renamed
+// over it; a link is followed, so that it stays a link. On failure the old
+// file is as it was and no temporary file is left. Errors: those of making
+// the temporary file or renaming it (ERROR_ACCESS_DENIED,
+// ERROR_PATH_NOT_FOUND, ...), and ERROR_WRITE_FAULT or ERROR_DISK_FULL when
+// the data could not be written.
+APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb);
+
 // The file system's name for a program text name (code page 850 -> UTF-8).
 std::string DosNativeName(PCSZ name);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ APIRET name_error(int err, const std::string& native) {
 
 APIRET read_error(int err) {
   return err == EIO ? ERROR_READ_FAULT : DosErrorFromErrno(err);
+}
+
+APIRET write_error(int err) {
+  return err == EIO ? ERROR_WRITE_FAULT : DosErrorFromErrno(err);
 }
 
 bool write_all(int fd, const char* p, std::size_t n) {
@@ -144,6 +149,35 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
   if (rc == NO_ERROR && fsync(out) != 0) rc = DosErrorFromErrno(errno);
   if (close(out) != 0 && rc == NO_ERROR) rc = DosErrorFromErrno(errno);
   if (rc == NO_ERROR && rename(tmp.c_str(), to.c_str()) != 0) rc = DosErrorFromErrno(errno);
+  if (rc != NO_ERROR) unlink(tmp.c_str());
+  return rc;
+}
+
+APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb) {
+  if (name == nullptr || (data == nullptr && cb > 0)) return ERROR_INVALID_PARAMETER;
+  std::string target = DosNativeName(name);
+  if (char* real = realpath(target.c_str(), nullptr)) {  // a link stays a link
+    target = real;
+    std::free(real);
+  }
+  std::string tmp = folder_of(target) + ".lexito-save.XXXXXX";
+  const int out = mkostemp(tmp.data(), O_CLOEXEC);
+  if (out < 0) return name_error(errno, target);
+
+  struct stat old {};
+  mode_t mode;
+  if (stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  APIRET rc = fchmod(out, mode) == 0 ? NO_ERROR : DosErrorFromErrno(errno);
+  if (rc == NO_ERROR && !write_all(out, static_cast<const char*>(data), cb)) rc = write_error(errno);
+  if (rc == NO_ERROR && fsync(out) != 0) rc = write_error(errno);
+  if (close(out) != 0 && rc == NO_ERROR) rc = write_error(errno);
+  if (rc == NO_ERROR && rename(tmp.c_str(), target.c_str()) != 0) rc = DosErrorFromErrno(errno);
   if (rc != NO_ERROR) unlink(tmp.c_str());
   return rc;
 }

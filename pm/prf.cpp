@@ -28,6 +28,7 @@ struct Value {
 using Application = std::map<std::string, Value>;
 
 struct Profile {
+  std::string name;  // as the program names it (code page 850)
   std::string file;  // the file system's name
   std::map<std::string, Application> apps;
   bool changed = false;
@@ -217,48 +218,6 @@ std::string render(const Profile& p) {
   return out;
 }
 
-bool write_all(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t len = data.size();
-  while (len > 0) {
-    const ssize_t n = write(fd, p, len);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    len -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes data to a temporary file beside the target, flushes it and renames
-// it over the target: the target is either the old file or the new one.
-bool write_file(const std::string& file, const std::string& data) {
-  std::string target = file;
-  if (char* real = realpath(file.c_str(), nullptr)) {  // a link stays a link
-    target = real;
-    std::free(real);
-  }
-  const std::size_t slash = target.rfind('/');
-  std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".lexito-prf-XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-
-  struct stat old {};
-  mode_t mode;
-  if (stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0 && write_all(fd, data) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
 const Value* lookup(HINI hini, PCSZ app, PCSZ key) {
   Profile* p = find(hini);
   if (p == nullptr || app == nullptr || key == nullptr) return nullptr;
@@ -289,6 +248,7 @@ BOOL change(HINI hini, PCSZ app, PCSZ key, const Value* value) {
 HINI PrfOpenProfile(PCSZ name) {
   if (name == nullptr || *name == '\0') return 0;
   Profile p;
+  p.name = name;
   p.file = DosNativeName(name);
   std::string content;
   if (!read_file(p.file, content)) return 0;
@@ -304,7 +264,9 @@ BOOL PrfCloseProfile(HINI hini) {
   if (it == profiles().end()) return FALSE;
   const Profile p = std::move(it->second);
   profiles().erase(it);
-  return !p.changed || write_file(p.file, render(p)) ? TRUE : FALSE;
+  if (!p.changed) return TRUE;
+  const std::string text = render(p);
+  return DosReplaceFile(p.name.c_str(), text.data(), static_cast<ULONG>(text.size())) == NO_ERROR ? TRUE : FALSE;
 }
 
 BOOL PrfQueryProfileData(HINI hini, PCSZ app, PCSZ key, PVOID buffer, ULONG* length) {

@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,17 +43,6 @@ bool read_chunk(int fd, unsigned char* buf, std::size_t cap, std::size_t& got) {
   return true;
 }
 
-bool write_all(int fd, const unsigned char* p, std::size_t len) {
-  while (len > 0) {
-    const ssize_t n = write(fd, p, len);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    len -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Fills r from up to 272 bytes of the file; a short final record is padded
 // with zeros. A text without its terminating NUL is cut to 39 characters, so
 // nothing read from a file can make a text run into the next field.
@@ -72,16 +60,6 @@ void decode(vocrecord* r, const unsigned char* p, std::size_t len) {
 // Gives back every entry read so far.
 void discard_list() {
   while (voc_index > 0) Delete_Record(1);
-}
-
-// The file that a save replaces: a link is followed, so that the link stays.
-std::string save_target() {
-  std::string name = DosNativeName(Current_File);
-  if (char* real = realpath(name.c_str(), nullptr)) {
-    name = real;
-    std::free(real);
-  }
-  return name;
 }
 
 }  // namespace
@@ -135,41 +113,19 @@ LONG Write_File_To_Disk() {
   for (LONG k = 0; k < voc_index; ++k, r = r->next)
     std::memcpy(data.data() + k * VOC_FILE_RECORD, r, VOC_LINK_OFFSET);  // link slot stays 0
 
-  // Written beside the old file and renamed over it, so that a failure at
-  // any point leaves the old file whole.
-  const std::string target = save_target();
-  const std::size_t slash = target.rfind('/');
-  std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".lexitorium-XXXXXX";
-  File_Handle = mkostemp(temp.data(), O_CLOEXEC);
-  if (File_Handle < 0) {
-    DisplayMessage(kCannotOpen);
-    return 1;
+  // The old file is replaced in one step, so a failure at any point leaves
+  // it whole.
+  switch (DosReplaceFile(Current_File, data.data(), static_cast<ULONG>(data.size()))) {
+    case NO_ERROR:
+      return 0;
+    case ERROR_WRITE_FAULT:
+    case ERROR_DISK_FULL:
+      DisplayMessage(kCannotWrite);
+      return 1;
+    default:
+      DisplayMessage(kCannotOpen);
+      return 1;
   }
-
-  struct stat old {};
-  mode_t mode;
-  if (stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const bool written = fchmod(File_Handle, mode) == 0 && write_all(File_Handle, data.data(), data.size()) &&
-                       fsync(File_Handle) == 0;
-  const bool closed = close(File_Handle) == 0;
-  File_Handle = -1;
-  if (!written || !closed) {
-    unlink(temp.c_str());
-    DisplayMessage(kCannotWrite);
-    return 1;
-  }
-  if (rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    DisplayMessage(kCannotOpen);
-    return 1;
-  }
-  return 0;
 }
 
 LONG CreateFile(const char* str) {
