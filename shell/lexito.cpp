@@ -116,58 +116,54 @@ void build_information(HWND hwnd) {
   WinMessageBox(HWND_DESKTOP, hwnd, text, "Compile Date & Time", 263, MB_OK | MB_INFORMATION | MB_MOVEABLE);
 }
 
-void command(HWND hwnd, USHORT id) {
+// Handles a command of the main window; false for an id that is none.
+bool command(HWND hwnd, USHORT id) {
   switch (id) {
     case 105:  // "Ö~ffnen"
       if (is_file_active) {
         DisplayMessage("Es ist bereits eine Datei geöffnet!"_cp);
-        return;
+        return true;
       }
       FileOpen();
       Init_Toolbar();
       if (is_file_active) PostStatusText("Vokabel-Datei wurde geöffnet"_cp);
-      return;
+      return true;
     case 110: {  // "~Neu"
       if (is_file_active) {
         DisplayMessage("Es ist bereits eine Datei geöffnet!"_cp);
-        return;
+        return true;
       }
       PostStatusText("Neue Datei erstellen");
       const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwndFrame, New_File_DlgProc, 0, 800, nullptr);
       WinProcessDlg(dlg);
       WinDestroyWindow(dlg);
-      return;
+      return true;
     }
     case 115:  // "~Schließen"
       if (!is_file_active) {
         DisplayMessage("Es ist keine Datei aktiv!");
-        return;
+        return true;
       }
       close_file(hwnd);
-      return;
+      return true;
     case 117:  // "S~ichern"
       if (!is_file_active) {
         DisplayMessage("Es ist keine Datei aktiv!");
-        return;
+        return true;
       }
       save_file(hwnd);
-      return;
+      return true;
     case 130:  // "E~xit"
       WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
-      return;
-    case 705: HelpIndex(); return;
-    case 710: HelpGeneral(); return;
-    case 715: HelpUsingHelp(); return;
-    case 720: ProdInfo(); return;
-    case 730: build_information(hwnd); return;
-  }
-}
-
-// The commands of features still to come reach the window and do nothing yet.
-bool is_command(USHORT id) {
-  switch (id) {
-    case 105: case 110: case 115: case 117: case 118: case 130: case 205: case 210: case 405: case 505:
-    case 510: case 705: case 710: case 715: case 720: case 730:
+      return true;
+    case 705: HelpIndex(); return true;
+    case 710: HelpGeneral(); return true;
+    case 715: HelpUsingHelp(); return true;
+    case 720: ProdInfo(); return true;
+    case 730: build_information(hwnd); return true;
+    // Export, new entries, list editor, printing and the two drills: their
+    // dialogs are still to come.
+    case 118: case 205: case 210: case 405: case 505: case 510:
       return true;
   }
   return false;
@@ -185,8 +181,7 @@ MRESULT MyWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       Init_Menu(HWNDFROMMP(mp2));
       return MRVOID;
     case WM_COMMAND:
-      if (!is_command(SHORT1FROMMP(mp1))) break;
-      command(hwnd, SHORT1FROMMP(mp1));
+      if (!command(hwnd, SHORT1FROMMP(mp1))) break;
       return MRVOID;
     case WM_PAINT: {
       RECTL rect;
