@@ -464,6 +464,19 @@ QStyle* PulldownStyle() {
   return style;
 }
 
+// A menu window of the layer for a Qt menu.
+HWND NewMenu(USHORT id, HWND parent, HWND owner, QMenu* widget) {
+  Window& m = NewWindow(WinType::Menu);
+  m.id = id;
+  m.proc = MenuProc;
+  m.parent = parent;
+  m.owner = owner;
+  m.widget = widget;
+  widget->setProperty("pm_hwnd", QVariant::fromValue<HWND>(m.hwnd));
+  Extras()[m.hwnd];
+  return m.hwnd;
+}
+
 // Fills a menu window's items from the template; pull-downs get windows of
 // their own (id = the item's id) that are announced with WM_INITMENU.
 void BuildItems(HWND menuHwnd, HWND owner, const MenuItemTemplate* items, std::size_t count, QMenuBar* bar,
@@ -477,15 +490,7 @@ void BuildItems(HWND menuHwnd, HWND owner, const MenuItemTemplate* items, std::s
       const QString title = ToQt(t.text ? t.text : "", true);
       QMenu* m = pulldown ? pulldown->addMenu(title) : bar->addMenu(title);
       m->setStyle(PulldownStyle());
-      Window& sub = NewWindow(WinType::Menu);
-      sub.id = t.id;
-      sub.proc = MenuProc;
-      sub.parent = menuHwnd;
-      sub.owner = owner;
-      sub.widget = m;
-      m->setProperty("pm_hwnd", QVariant::fromValue<HWND>(sub.hwnd));
-      const HWND subHwnd = sub.hwnd;
-      Extras()[subHwnd];
+      const HWND subHwnd = NewMenu(t.id, menuHwnd, owner, m);
       const USHORT id = t.id;
       QObject::connect(m, &QMenu::aboutToShow, m, [owner, subHwnd, id] {
         WinSendMsg(owner, WM_INITMENU, MPFROMSHORT(static_cast<SHORT>(id)), MPFROMHWND(subHwnd));
@@ -530,15 +535,7 @@ HWND SystemMenuOf(HWND dlg) {
   static constexpr MenuItemTemplate kSystem[] = {{SC_SYSMENU, MIS_SUBMENU, "", kCommands, std::size(kCommands)}};
 
   auto* root = new QMenu(d->widget);
-  Window& m = NewWindow(WinType::Menu);
-  m.id = FID_SYSMENU;
-  m.proc = MenuProc;
-  m.parent = dlg;
-  m.owner = dlg;
-  m.widget = root;
-  root->setProperty("pm_hwnd", QVariant::fromValue<HWND>(m.hwnd));
-  const HWND menu = m.hwnd;
-  Extras()[menu];
+  const HWND menu = NewMenu(FID_SYSMENU, dlg, dlg, root);
   BuildItems(menu, dlg, kSystem, std::size(kSystem), nullptr, root, WM_SYSCOMMAND);
   for (USHORT id : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
     WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(static_cast<SHORT>(id), TRUE),
