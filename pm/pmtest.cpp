@@ -149,16 +149,25 @@ void Dialog::press(Key key, USHORT id) {
   Deliver();
 }
 
-void Dialog::clickRow(USHORT id, int row, bool ctrl) {
-  auto* l = Widget<QListWidget>(hwnd_, id);
-  if (!l) return;
+// The list box and the centre of its row, scrolled into view; nullptr (and
+// a failure) when the list has no such row.
+static QListWidget* ShowRow(HWND dlg, USHORT id, int row, QPoint* centre) {
+  auto* l = Widget<QListWidget>(dlg, id);
+  if (!l) return nullptr;
   if (row < 0 || row >= l->count()) {
     ADD_FAILURE() << "list " << id << " has no row " << row;
-    return;
+    return nullptr;
   }
   l->scrollToItem(l->item(row));
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier,
-                    l->visualItemRect(l->item(row)).center());
+  *centre = l->visualItemRect(l->item(row)).center();
+  return l;
+}
+
+void Dialog::clickRow(USHORT id, int row, bool ctrl) {
+  QPoint p;
+  QListWidget* l = ShowRow(hwnd_, id, row, &p);
+  if (!l) return;
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier, p);
   Deliver();
 }
 
@@ -170,14 +179,9 @@ void Dialog::selectRows(USHORT id, std::initializer_list<int> rows) {
 }
 
 void Dialog::doubleClickRow(USHORT id, int row) {
-  auto* l = Widget<QListWidget>(hwnd_, id);
+  QPoint p;
+  QListWidget* l = ShowRow(hwnd_, id, row, &p);
   if (!l) return;
-  if (row < 0 || row >= l->count()) {
-    ADD_FAILURE() << "list " << id << " has no row " << row;
-    return;
-  }
-  l->scrollToItem(l->item(row));
-  const QPoint p = l->visualItemRect(l->item(row)).center();
   QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
   QTest::mouseRelease(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
