@@ -49,10 +49,7 @@ source "$(dirname "$(realpath "$0")")/../tools/xsession.sh"
 WORK=$(mktemp -d /tmp/lexito-startup.XXXXXX)
 RUN_PID=""
 cleanup() {
-  if [ -n "$RUN_PID" ]; then
-    kill -KILL "$RUN_PID" 2>/dev/null || true
-    wait "$RUN_PID" 2>/dev/null || true
-  fi
+  xs_kill "$RUN_PID"
   xs_stop_xvfb
   rm -rf "$WORK"
 }
@@ -78,8 +75,7 @@ end_run() {
     kill -0 "$RUN_PID" 2>/dev/null || break
     xs_nap 0.1
   done
-  kill -KILL "$RUN_PID" 2>/dev/null || true
-  wait "$RUN_PID" 2>/dev/null || true
+  xs_kill "$RUN_PID"
   RUN_PID=""
 }
 

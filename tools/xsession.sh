@@ -52,6 +52,14 @@ xs_start_xvfb() {
   return 1
 }
 
+# Kills a process started here, if any, and waits for it.
+xs_kill() {
+  if [ -n "$1" ]; then
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+  fi
+}
+
 xs_stop_xvfb() {
   if [ -n "$XS_XVFB_PID" ]; then
     kill "$XS_XVFB_PID" 2>/dev/null || true

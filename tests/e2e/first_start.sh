@@ -39,10 +39,7 @@ mkdir "$HOME_DIR"
 PID=""
 
 cleanup() {
-  if [ -n "$PID" ]; then
-    kill -KILL "$PID" 2>/dev/null || true
-    wait "$PID" 2>/dev/null || true
-  fi
+  xs_kill "$PID"
   xs_stop_xvfb
   rm -rf "$WORK"
 }
