@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "store/cp850.h"
+#include "pm/base/cp850.h"
 
 namespace {
 

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
-#include "pm/pmmenu.h"
+#include "pm/win/pmres.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -235,17 +238,17 @@ const std::map<ULONG, Entry>& All() {
       e.canvas = c;
       e.res = {id, N, N, kPalette, nullptr};
     };
-    add(110, NewFile());
-    add(105, OpenFile());
-    add(115, CloseFile());
-    add(130, Exit());
-    add(210, EditList());
-    add(205, NewEntries());
-    add(405, Print());
-    add(505, Drill(true));
-    add(510, Drill(false));
-    add(710, Help());
-    add(256, Icon());
+    add(CMD_NEW, NewFile());
+    add(CMD_OPEN, OpenFile());
+    add(CMD_CLOSE, CloseFile());
+    add(CMD_EXIT, Exit());
+    add(CMD_EDIT_VOCABULARY, EditList());
+    add(CMD_NEW_ENTRIES, NewEntries());
+    add(CMD_PRINT, Print());
+    add(CMD_QUERY_GERMAN_FOREIGN, Drill(true));
+    add(CMD_QUERY_FOREIGN_GERMAN, Drill(false));
+    add(CMD_HELP_GENERAL, Help());
+    add(ID_MAINWINDOW, Icon());
     for (auto& [id, e] : m) e.res.pixels = e.canvas.px.data();
     return m;
   }();
@@ -254,7 +257,8 @@ const std::map<ULONG, Entry>& All() {
 
 }  // namespace
 
-const BitmapResource* ResourceBitmap(ULONG id) {
-  auto it = All().find(id);
-  return it == All().end() ? nullptr : &it->second.res;
+std::vector<const BitmapResource*> Bitmaps() {
+  std::vector<const BitmapResource*> out;
+  for (const auto& [id, e] : All()) out.push_back(&e.res);
+  return out;
 }

@@ -3,7 +3,9 @@
 // Items without an entry (118, 500) get the frame's extended help.
 #include <iterator>
 
-#include "pm/pmhelp.h"
+#include "pm/help/helpmgr.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -15,15 +17,15 @@ constexpr HELPSUBITEM kMainMenu[] = {
     {605, 60005}, {610, 60010}, {615, 60015},
     {700, 4464},  {705, 4469},  {710, 4474},  {715, 4479},  {720, 4484},
 };
-constexpr HELPSUBTABLE kSubTable256 = {256, kMainMenu, std::size(kMainMenu)};
+constexpr HELPSUBTABLE kSubTable256 = {ID_MAINWINDOW, kMainMenu, std::size(kMainMenu)};
 
 constexpr HELPTABLEENTRY kMainTable[] = {
-    {.idAppWindow = 256, .idSubTable = 256, .idExtPanel = 4474},
+    {.idAppWindow = ID_MAINWINDOW, .idSubTable = ID_MAINWINDOW, .idExtPanel = 4474},
 };
-constexpr HELPTABLE kHelpTable9999 = {9999, kMainTable, std::size(kMainTable)};
+constexpr HELPTABLE kHelpTable9999 = {ID_HELPTABLE, kMainTable, std::size(kMainTable)};
 
 }  // namespace
 
-const HELPTABLE* ResourceHelpTable(ULONG id) { return id == kHelpTable9999.id ? &kHelpTable9999 : nullptr; }
+const HELPTABLE& HelpTable() { return kHelpTable9999; }
 
-const HELPSUBTABLE* ResourceHelpSubTable(ULONG id) { return id == kSubTable256.id ? &kSubTable256 : nullptr; }
+const HELPSUBTABLE& HelpSubTable() { return kSubTable256; }

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "pm/dos.h"
-#include "pm/prf.h"
-#include "store/cp850.h"
+#include "pm/base/cp850.h"
+#include "pm/base/dosfile.h"
+#include "pm/base/dosmem.h"
+#include "pm/base/prf.h"
 #include "store/dbank.h"
-#include "store/message.h"
+#include "ui/message.h"
 
 LEXITORIUM_OPTIONS lexitorium_options;
 Query_Options query_options;

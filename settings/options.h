@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "pm/os2def.h"
+#include "pm/base/os2def.h"
 #include "store/dbank.h"
 
 struct Query_Options {

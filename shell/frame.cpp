@@ -1,7 +1,39 @@
 #include "shell/frame.h"
 
+#include "pm/base/cp850.h"
+#include "pm/win/menu.h"
+#include "resources/ids.h"
 #include "shell/stline.h"
 #include "store/vocfile.h"
+#include "ui/shared.h"
+
+ULONG flCreate = 0xCD13;
+PFNWP pfnwOldFrameProc = nullptr;
+
+HWND Create_Main_Frame(PCSZ clientClass) {
+  ULONG fl = flCreate;
+  hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fl, clientClass,
+                                 "LEXITORIUM - ein Vokabeltrainer für OS/2"_cp, 0, 0, ID_MAINWINDOW, &hwndClient);
+  if (hwndFrame == 0) {
+    DisplayMessage("Could Not Create Main Window");
+    return 0;
+  }
+  hwndStatus = WinCreateWindow(hwndFrame, WC_STATIC, " Willkommen zu Lexitorium", WS_VISIBLE | SS_TEXT | DT_VCENTER,
+                               0, 0, 0, 0, hwndFrame, HWND_TOP, ID_STATUSLINE, nullptr, nullptr);
+  if (hwndStatus == 0) {
+    DisplayMessage("Could Not Create Status-Bar");
+    return 0;
+  }
+  pfnwOldFrameProc = WinSubclassWindow(hwndFrame, NewFrameProc);
+  WinSetWindowPtr(hwndFrame, QWL_USER, reinterpret_cast<PVOID>(pfnwOldFrameProc));
+  hwndToolbar = WinLoadMenu(hwndFrame, 0, ID_TOOLBAR);
+  hwndMenu = WinLoadMenu(hwndFrame, 0, ID_MAINWINDOW);  // the last one loaded is the menu bar
+  Init_Toolbar();  // a file named on the command line is open already
+  LONG cx = 0, cy = 0;
+  ScreenSize(&cx, &cy);
+  WinSetWindowPos(hwndFrame, 0, 200, 200, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  return hwndFrame;
+}
 
 MRESULT NewFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const auto old = reinterpret_cast<PFNWP>(WinQueryWindowPtr(hwnd, QWL_USER));
@@ -61,11 +93,12 @@ MRESULT NewFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 namespace {
 
-// The enabling rule: these need an open file, those need none; the rest
-// (130, 705, 710, 715, 720) are always enabled.
-constexpr USHORT kNeedFile[] = {115, 117, 205, 210, 405, 505, 510, 118};
-constexpr USHORT kNeedNoFile[] = {105, 110};
-constexpr USHORT kAlways[] = {130, 705, 710, 715, 720};
+// The enabling rule: these need an open file, those need none; the rest are
+// always enabled.
+constexpr USHORT kNeedFile[] = {CMD_CLOSE, CMD_SAVE, CMD_NEW_ENTRIES, CMD_EDIT_VOCABULARY, CMD_PRINT,
+                                CMD_QUERY_GERMAN_FOREIGN, CMD_QUERY_FOREIGN_GERMAN, CMD_EXPORT};
+constexpr USHORT kNeedNoFile[] = {CMD_OPEN, CMD_NEW};
+constexpr USHORT kAlways[] = {CMD_EXIT, CMD_HELP_INDEX, CMD_HELP_GENERAL, CMD_HELP_USING, CMD_PRODUCT_INFO};
 
 void SetDisabled(HWND menu, USHORT id, bool disabled) {
   WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(static_cast<SHORT>(id), TRUE),

@@ -1,48 +1,28 @@
-// The main frame: its subclass procedure that fits the toolbar under the
-// menu bar and the status line at the bottom, the enabling of menu items and
-// toolbar buttons, and the frame's size at start.
+// The main frame: its creation, its subclass procedure that fits the toolbar
+// under the menu bar and the status line at the bottom, the enabling of menu
+// items and toolbar buttons, and the frame's size at start.
 //
-// main builds the window in this order (globals of shell/stline.h):
-//
-//   hab = WinInitialize(0);
-//   hmq = WinCreateMsgQueue(hab, 0);
-//   WinRegisterClass(hab, "MyWindow", MyWindowProc, CS_SIZEREDRAW, 0);
-//   ULONG flCreate = 0xCD13;  // title bar, system menu, minimise button, dialog border,
-//                             // shell position, task list, icon, accelerator table
-//   hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, "MyWindow",
-//                                  "LEXITORIUM - ein Vokabeltrainer für OS/2"_cp, 0, NULLHANDLE, 256,
-//                                  &hwndClient);   // MyWindowProc gets WM_CREATE in here
-//   hwndStatus = WinCreateWindow(hwndFrame, WC_STATIC, " Willkommen zu Lexitorium",
-//                                WS_VISIBLE | SS_TEXT | DT_VCENTER, 0, 0, 0, 0, hwndFrame, HWND_TOP,
-//                                254, nullptr, nullptr);
-//   pfnwOldFrameProc = WinSubclassWindow(hwndFrame, NewFrameProc);
-//   WinSetWindowPtr(hwndFrame, QWL_USER, reinterpret_cast<PVOID>(pfnwOldFrameProc));
-//   hwndToolbar = WinLoadMenu(hwndFrame, NULLHANDLE, 255);
-//   hwndMenu = WinLoadMenu(hwndFrame, NULLHANDLE, 256);   // the last one loaded is the menu bar
-//   LONG cx, cy;
-//   ScreenSize(&cx, &cy);
-//   WinSetWindowPos(hwndFrame, NULLHANDLE, 200, 200, cx, cy,
-//                   SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
-//   ... help instance ...
-//   QMSG qmsg;
-//   while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
-//   WinDestroyWindow(hwndFrame); WinDestroyMsgQueue(hmq); WinTerminate(hab);
-//
-// MyWindowProc calls Init_Toolbar() first for every message, Init_Menu with
-// the pull-down from mp2 of WM_INITMENU, and paints on WM_PAINT:
-//
-//   RECTL rcl; WinQueryWindowRect(hwnd, &rcl);
-//   cxClient = rcl.xRight - rcl.xLeft; cyClient = rcl.yTop - rcl.yBottom;
-//   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
-//   WinFillRect(hps, &rcl, CLR_PALEGRAY);
-//   PaintClient(hps, cxClient, cyClient);   // shell/paint.h
-//   WinEndPaint(hps);
-//
-// Menu items, toolbar buttons and accelerators all arrive at MyWindowProc as
-// WM_COMMAND (through the frame); the close button of the window as WM_CLOSE.
+// Menu items, toolbar buttons and accelerators all arrive at the client
+// window procedure as WM_COMMAND (through the frame); the close button of the
+// window as WM_CLOSE. MyWindowProc calls Init_Toolbar() first for every
+// message, Init_Menu with the pull-down from mp2 of WM_INITMENU, and
+// Paint_Client_Window on WM_PAINT.
 #pragma once
 
-#include "pm/pmframe.h"
+#include "pm/win/frame.h"
+
+extern ULONG flCreate;  // 0xCD13: fixed-size frame with title bar, system menu, minimise button, icon, accelerators
+extern PFNWP pfnwOldFrameProc;
+
+// Creates the main frame with a client window of the registered class
+// clientClass and sets the handles of ui/shared.h: the frame (0xCD13, title
+// "LEXITORIUM - ein Vokabeltrainer für OS/2", resources 256; the client gets
+// WM_CREATE in here), the status line " Willkommen zu Lexitorium" (id 254),
+// the subclass NewFrameProc, the toolbar (menu 255) and the menu bar (menu
+// 256); then sizes the frame from the screen (ScreenSize), shows and
+// activates it at (200, 200). The frame, or 0 with a message shown when a
+// part of it could not be made.
+HWND Create_Main_Frame(PCSZ clientClass);
 
 // The frame's subclass procedure. It takes the frame's standard procedure
 // from the window word QWL_USER on every message: two more frame controls

@@ -1,8 +1,17 @@
-// Help commands of the main window and the help request of the dialogs.
+// The program's help instance and the help commands of the main window's
+// "~Hilfe" menu.
 #pragma once
 
-#include "pm/os2def.h"
+#include "pm/help/helpmgr.h"
 
-// A dialog's "~Hilfe" button or F1: shows the dialog's panel; when it could
-// not be shown, "Hilfe - Fehler". Without a help instance nothing happens.
-void Dialog_Help(USHORT panel);
+extern HELPINIT HelpInit;
+
+// Creates the help instance hHelp from HelpInit (help table 9999, library
+// "LEXITO.HLP", window title "Hilfe") and associates it with hwndFrame. A
+// failure is shown ("Fehler -> WinCreateHelpInstance", "Hilfe kann nicht
+// initialisiert werden"); the program goes on without help then.
+void Create_Help_Instance();
+
+void HelpIndex();
+void HelpGeneral();
+void HelpUsingHelp();

@@ -3,32 +3,29 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pm/dostime.h"
-#include "pm/pmframe.h"
+#include "pm/base/cp850.h"
+#include "pm/base/dosbeep.h"
+#include "pm/base/dostime.h"
+#include "pm/help/helpmgr.h"
+#include "pm/win/menu.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
+#include "settings/options.h"
 #include "shell/frame.h"
 #include "shell/help.h"
 #include "shell/paint.h"
 #include "shell/prodinfo.h"
-#include "shell/stline.h"
-#include "settings/options.h"
-#include "store/cp850.h"
 #include "store/dbank.h"
 #include "store/filedlg.h"
-#include "store/message.h"
 #include "store/vocfile.h"
+#include "ui/shared.h"
 
 int argcG = 0;
 char** argvG = nullptr;
 HMQ hmq = 0;
-PFNWP pfnwOldFrameProc = nullptr;
-HELPINIT HelpInit{};
-ULONG flCreate = 0xCD13;
 DATETIME Current_Date{};
 
 namespace {
-
-SHORT cxClient = 0;
-SHORT cyClient = 0;
 
 const char* const kNoMemory = "Ungenügender Hauptspeicher!"_cp;
 
@@ -102,7 +99,7 @@ void save_file(HWND hwnd) {
 // not end, so the user can make room and try again.
 void close_program(HWND hwnd) {
   if (WinMessageBox(HWND_DESKTOP, hwndFrame, "Wollen Sie wirklich schon aufhören?"_cp, "Verlassen des Programms"_cp,
-                    263, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
+                    ID_MESSAGEBOX, MB_YESNO | MB_QUERY | MB_MOVEABLE) == MBID_NO)
     return;
   if (is_file_active && Write_File_To_Disk() != 0) return;
   Write_Options(hwnd);
@@ -113,13 +110,13 @@ void close_program(HWND hwnd) {
 void build_information(HWND hwnd) {
   char text[80];
   std::snprintf(text, sizeof text, "Datum: %s  Zeit: %s", __DATE__, __TIME__);
-  WinMessageBox(HWND_DESKTOP, hwnd, text, "Compile Date & Time", 263, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+  WinMessageBox(HWND_DESKTOP, hwnd, text, "Compile Date & Time", ID_MESSAGEBOX, MB_OK | MB_INFORMATION | MB_MOVEABLE);
 }
 
 // Handles a command of the main window; false for an id that is none.
 bool command(HWND hwnd, USHORT id) {
   switch (id) {
-    case 105:  // "Ö~ffnen"
+    case CMD_OPEN:
       if (is_file_active) {
         DisplayMessage("Es ist bereits eine Datei geöffnet!"_cp);
         return true;
@@ -128,42 +125,43 @@ bool command(HWND hwnd, USHORT id) {
       Init_Toolbar();
       if (is_file_active) PostStatusText("Vokabel-Datei wurde geöffnet"_cp);
       return true;
-    case 110: {  // "~Neu"
+    case CMD_NEW: {
       if (is_file_active) {
         DisplayMessage("Es ist bereits eine Datei geöffnet!"_cp);
         return true;
       }
       PostStatusText("Neue Datei erstellen");
-      const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwndFrame, New_File_DlgProc, 0, 800, nullptr);
+      const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwndFrame, New_File_DlgProc, 0, DLG_NEWFILE, nullptr);
       WinProcessDlg(dlg);
       WinDestroyWindow(dlg);
       return true;
     }
-    case 115:  // "~Schließen"
+    case CMD_CLOSE:
       if (!is_file_active) {
         DisplayMessage("Es ist keine Datei aktiv!");
         return true;
       }
       close_file(hwnd);
       return true;
-    case 117:  // "S~ichern"
+    case CMD_SAVE:
       if (!is_file_active) {
         DisplayMessage("Es ist keine Datei aktiv!");
         return true;
       }
       save_file(hwnd);
       return true;
-    case 130:  // "E~xit"
+    case CMD_EXIT:
       WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
       return true;
-    case 705: HelpIndex(); return true;
-    case 710: HelpGeneral(); return true;
-    case 715: HelpUsingHelp(); return true;
-    case 720: ProdInfo(); return true;
-    case 730: build_information(hwnd); return true;
+    case CMD_HELP_INDEX: HelpIndex(); return true;
+    case CMD_HELP_GENERAL: HelpGeneral(); return true;
+    case CMD_HELP_USING: HelpUsingHelp(); return true;
+    case CMD_PRODUCT_INFO: ProdInfo(); return true;
+    case CMD_BUILD_INFO: build_information(hwnd); return true;
     // Export, new entries, list editor, printing and the two drills: their
     // dialogs are still to come.
-    case 118: case 205: case 210: case 405: case 505: case 510:
+    case CMD_EXPORT: case CMD_NEW_ENTRIES: case CMD_EDIT_VOCABULARY: case CMD_PRINT:
+    case CMD_QUERY_GERMAN_FOREIGN: case CMD_QUERY_FOREIGN_GERMAN:
       return true;
   }
   return false;
@@ -183,17 +181,9 @@ MRESULT MyWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       if (!command(hwnd, SHORT1FROMMP(mp1))) break;
       return MRVOID;
-    case WM_PAINT: {
-      RECTL rect;
-      WinQueryWindowRect(hwnd, &rect);
-      cxClient = static_cast<SHORT>(rect.xRight - rect.xLeft);
-      cyClient = static_cast<SHORT>(rect.yTop - rect.yBottom);
-      const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-      WinFillRect(hps, &rect, CLR_PALEGRAY);
-      PaintClient(hps, cxClient, cyClient);
-      WinEndPaint(hps);
+    case WM_PAINT:
+      Paint_Client_Window(hwnd);
       return MRVOID;
-    }
     case WM_CLOSE:
       close_program(hwnd);
       return MRVOID;
@@ -204,6 +194,7 @@ MRESULT MyWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 int Start_Main_Window(int argc, char** argv) {
   argcG = argc;
   argvG = argv;
+  Bind_Resources();
   Init_Message_Box();
   hab = WinInitialize(0);
   if (hab == 0) {
@@ -220,36 +211,8 @@ int Start_Main_Window(int argc, char** argv) {
     DisplayMessage("Could Not Register Class");
     return 1;
   }
-  ULONG fl = flCreate;
-  hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fl, "MyWindow",
-                                 "LEXITORIUM - ein Vokabeltrainer für OS/2"_cp, 0, 0, 256, &hwndClient);
-  if (hwndFrame == 0) {
-    DisplayMessage("Could Not Create Main Window");
-    return 1;
-  }
-  hwndStatus = WinCreateWindow(hwndFrame, WC_STATIC, " Willkommen zu Lexitorium", WS_VISIBLE | SS_TEXT | DT_VCENTER,
-                               0, 0, 0, 0, hwndFrame, HWND_TOP, 254, nullptr, nullptr);
-  if (hwndStatus == 0) {
-    DisplayMessage("Could Not Create Status-Bar");
-    return 1;
-  }
-  pfnwOldFrameProc = WinSubclassWindow(hwndFrame, NewFrameProc);
-  WinSetWindowPtr(hwndFrame, QWL_USER, reinterpret_cast<PVOID>(pfnwOldFrameProc));
-  hwndToolbar = WinLoadMenu(hwndFrame, 0, 255);
-  hwndMenu = WinLoadMenu(hwndFrame, 0, 256);
-  Init_Toolbar();  // a file named on the command line is open already
-  LONG cx = 0, cy = 0;
-  ScreenSize(&cx, &cy);
-  WinSetWindowPos(hwndFrame, 0, 200, 200, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
-
-  HelpInit = HELPINIT{};
-  HelpInit.cb = 44;
-  HelpInit.phtHelpTable = HELPTABLE_RESOURCE(9999);
-  HelpInit.pszHelpWindowTitle = "Hilfe";
-  HelpInit.pszHelpLibraryName = "LEXITO.HLP";
-  hHelp = WinCreateHelpInstance(hab, &HelpInit);
-  if (hHelp == 0 || HelpInit.ulReturnCode != 0) DisplayMessage("Fehler -> WinCreateHelpInstance");
-  if (!WinAssociateHelpInstance(hHelp, hwndFrame)) DisplayMessage("Hilfe kann nicht initialisiert werden");
+  if (Create_Main_Frame("MyWindow") == 0) return 1;
+  Create_Help_Instance();
   return 0;
 }
 
@@ -265,18 +228,4 @@ void End_Main_Window() {
   hwndFrame = hwndClient = hwndStatus = hwndToolbar = hwndMenu = 0;
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
-}
-
-// ---- Help commands -------------------------------------------------------------
-
-void HelpIndex() {
-  if (LONGFROMMR(WinSendMsg(hHelp, HM_HELP_INDEX, MPVOID, MPVOID)) != 0) DisplayMessage("Hilfeindex - Fehler");
-}
-
-void HelpGeneral() {
-  if (LONGFROMMR(WinSendMsg(hHelp, HM_EXT_HELP, MPVOID, MPVOID)) != 0) DisplayMessage("Allgemeine Hilfe - Fehler");
-}
-
-void HelpUsingHelp() {
-  if (LONGFROMMR(WinSendMsg(hHelp, HM_DISPLAY_HELP, MPVOID, MPVOID)) != 0) DisplayMessage("Hilfe benutzen -> Fehler");
 }

@@ -2,6 +2,22 @@
 
 #include <cstring>
 
+namespace {
+SHORT cxClient = 0;
+SHORT cyClient = 0;
+}  // namespace
+
+void Paint_Client_Window(HWND hwnd) {
+  RECTL rect;
+  WinQueryWindowRect(hwnd, &rect);
+  cxClient = static_cast<SHORT>(rect.xRight - rect.xLeft);
+  cyClient = static_cast<SHORT>(rect.yTop - rect.yBottom);
+  const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+  WinFillRect(hps, &rect, CLR_PALEGRAY);
+  PaintClient(hps, cxClient, cyClient);
+  WinEndPaint(hps);
+}
+
 void PaintClient(HPS hps, SHORT cxClient, SHORT cyClient) {
   static const char szText[] = "Lexitorium";
   constexpr LONG kLen = sizeof szText - 1;

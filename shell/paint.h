@@ -3,7 +3,11 @@
 // that run diagonally down to the right.
 #pragma once
 
-#include "pm/pmframe.h"
+#include "pm/win/gpi.h"
+
+// WM_PAINT of the client window hwnd: the whole client in pale grey, then
+// the banner.
+void Paint_Client_Window(HWND hwnd);
 
 // Draws the banner into the presentation space of a client area of the
 // given size; its face lies 16 pixels up and left of the centre. The caller

@@ -1,9 +1,10 @@
 #include "shell/prodinfo.h"
 
-#include "pm/pmframe.h"
-#include "shell/stline.h"
+#include "pm/win/menu.h"
+#include "resources/ids.h"
+#include "ui/shared.h"
 
-void ProdInfo() { WinDlgBox(HWND_DESKTOP, hwndFrame, ProdInfoDlgProc, 0, 265, nullptr); }
+void ProdInfo() { WinDlgBox(HWND_DESKTOP, hwndFrame, ProdInfoDlgProc, 0, DLG_PRODINFO, nullptr); }
 
 MRESULT ProdInfoDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {

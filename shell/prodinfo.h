@@ -1,7 +1,7 @@
 // The product information box (dialog 265).
 #pragma once
 
-#include "pm/pmwin.h"
+#include "pm/win/pmwin.h"
 
 // Command 720: shows the box, owned by the frame.
 void ProdInfo();

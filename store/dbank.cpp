@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "pm/dos.h"
-#include "store/cp850.h"
-#include "store/message.h"
+#include "pm/base/cp850.h"
+#include "pm/base/dosmem.h"
+#include "ui/message.h"
 
 vocrecord* head = nullptr;
 vocrecord* schluss = nullptr;

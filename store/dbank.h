@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pm/dos.h"
-#include "pm/os2def.h"
+#include "pm/base/dosmem.h"
+#include "pm/base/os2def.h"
 
 struct voc_date {
   USHORT day;

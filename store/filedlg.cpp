@@ -2,12 +2,11 @@
 
 #include <cstring>
 
-#include "pm/pmstddlg.h"
-#include "shell/help.h"
-#include "shell/stline.h"
-#include "store/cp850.h"
-#include "store/message.h"
+#include "pm/base/cp850.h"
+#include "pm/win/stddlg.h"
+#include "resources/ids.h"
 #include "store/vocfile.h"
+#include "ui/shared.h"
 
 void FileOpen() {
   FILEDLG fd{};
@@ -26,12 +25,12 @@ MRESULT New_File_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
-        case 805:  // "~Anlegen"
-          WinQueryDlgItemText(hwnd, 801, 255, Current_File);
+        case NEWFILE_CREATE:  // "~Anlegen"
+          WinQueryDlgItemText(hwnd, NEWFILE_NAME, 255, Current_File);
           if (std::strlen(Current_File) < 3) {
-            WinMessageBox(HWND_DESKTOP, hwnd, "Kein gültiger Dateiname!"_cp, "Fehler!", 263,
+            WinMessageBox(HWND_DESKTOP, hwnd, "Kein gültiger Dateiname!"_cp, "Fehler!", ID_MESSAGEBOX,
                           MB_OK | MB_ERROR | MB_MOVEABLE);
-            WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, 801));
+            WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, NEWFILE_NAME));
             return MRVOID;
           }
           std::strcat(Current_File, ".LXT");
@@ -44,14 +43,14 @@ MRESULT New_File_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           PostStatusText("Datei wurde angelegt");
           WinDismissDlg(hwnd, 1);
           return MRVOID;
-        case 806:  // "A~bbrechen"
+        case NEWFILE_CANCEL:  // "A~bbrechen"
           WinDismissDlg(hwnd, 1);
           return MRVOID;
         default:  // Esc and every other command leave the dialog open
           return MRVOID;
       }
     case WM_HELP:
-      Dialog_Help(10010);
+      Dialog_Help(HELP_NEWFILE);
       return MRVOID;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -2,7 +2,7 @@
 // and the open dialog.
 #pragma once
 
-#include "pm/pmwin.h"
+#include "pm/win/pmwin.h"
 
 // Shows the open dialog; when a file is chosen, reads it.
 void FileOpen();

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "pm/dos.h"
-#include "store/cp850.h"
+#include "pm/base/cp850.h"
+#include "pm/base/dosfile.h"
 #include "store/dbank.h"
-#include "store/message.h"
+#include "ui/message.h"
 
 char Current_File[CURRENT_FILE_SIZE];
 char Current_File_Only[CURRENT_FILE_SIZE];

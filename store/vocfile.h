@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstddef>
 
-#include "pm/os2def.h"
+#include "pm/base/os2def.h"
 
 // Name of the open file (code page 850), usually a full path, and its name
 // part behind the last '/'. The buffers hold any path the file system takes;

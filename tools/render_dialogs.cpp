@@ -4,19 +4,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "pm/pmres.h"
-#include "pm/pmwin.h"
-#include "store/cp850.h"
+#include "pm/base/cp850.h"
+#include "pm/win/pmwin.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
 
 namespace {
 
 // Sample contents, filled in as the dialog's own initialisation would.
 void FillSamples(HWND dlg, ULONG id) {
   switch (id) {
-    case 800:
-      WinSetDlgItemText(dlg, 801, "SPANISCH"_cp);
-      WinSetDlgItemText(dlg, 803, "Spanisch"_cp);
-      WinSetDlgItemText(dlg, 807, "Grundwortschatz für die Reise"_cp);
+    case DLG_NEWFILE:
+      WinSetDlgItemText(dlg, NEWFILE_NAME, "SPANISCH"_cp);
+      WinSetDlgItemText(dlg, NEWFILE_LANGUAGE, "Spanisch"_cp);
+      WinSetDlgItemText(dlg, NEWFILE_DESCRIPTION, "Grundwortschatz für die Reise"_cp);
       break;
     default:
       break;
@@ -31,12 +32,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  Bind_Resources();
   const HAB hab = WinInitialize(0);
-  std::size_t n = 0;
-  const DlgTemplate* const* all = ResourceDlgTemplates(&n);
   int failed = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const ULONG id = all[i]->id;
+  for (const DlgTemplate* t : DialogTemplates()) {
+    const ULONG id = t->id;
     const HWND dlg = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, 0, id, nullptr);
     if (!dlg) {
       std::fprintf(stderr, "dialog %lu: cannot be built\n", static_cast<unsigned long>(id));

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "store/dbank.h"
-#include "store/message.h"
+#include "ui/message.h"
 #include "store/vocfile.h"
 
 namespace {

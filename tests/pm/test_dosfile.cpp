@@ -16,8 +16,9 @@
 #include <set>
 #include <string>
 
-#include "pm/dos.h"
-#include "store/cp850.h"
+#include "pm/base/dosfile.h"
+#include "pm/base/dosmem.h"
+#include "pm/base/cp850.h"
 
 namespace fs = std::filesystem;
 

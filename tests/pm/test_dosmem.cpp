@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "pm/dos.h"
+#include "pm/base/dosfile.h"
+#include "pm/base/dosmem.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "pm/dostime.h"
+#include "pm/base/dosbeep.h"
+#include "pm/base/dostime.h"
 
 TEST(DosGetDateTime, GivesTheLocalDate) {
   const std::time_t before = std::time(nullptr);

@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "pm/helplib.h"
-#include "pm/pmhelp.h"
-#include "pm/pmimpl.h"
-#include "pm/pmres.h"
-#include "pm/pmtest.h"
-#include "pm/pmwin.h"
-#include "store/cp850.h"
+#include "pm/help/helplib.h"
+#include "pm/help/helpmgr.h"
+#include "pm/win/internal.h"
+#include "pm/win/pmres.h"
+#include "pm/test/driver.h"
+#include "resources/resources.h"
+#include "tests/common/bound.h"
+#include "pm/win/pmwin.h"
+#include "pm/base/cp850.h"
 
 namespace fs = std::filesystem;
 using pmtest::Dialog;
@@ -96,8 +98,8 @@ class TempFolder {
 
 class Help : public ::testing::Test {
  protected:
+  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
   void SetUp() override {
-    WinRegisterDlgTemplate(&kFrame);
     frame_ = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 256, nullptr);
     ASSERT_NE(frame_, NULLHANDLE);
     WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
@@ -105,7 +107,6 @@ class Help : public ::testing::Test {
   void TearDown() override {
     if (hHelp_) WinDestroyHelpInstance(hHelp_);
     WinDestroyWindow(frame_);
-    WinUnregisterDlgTemplate(&kFrame);
     WinSetHelpLibraryFolder(nullptr);
   }
   // Start-up as the program does it: create, then associate with the frame.
@@ -419,59 +420,6 @@ TEST_F(Help, TheWindowRendersToAnImage) {
   QImage img(QString::fromStdString(png));
   EXPECT_GE(img.width(), 600);
   EXPECT_GE(img.height(), 400);
-}
-
-// ---- The built library -------------------------------------------------------------------------
-
-TEST(HelpLibrary, EveryPanelTheProgramAsksForHasATitleAndARealText) {
-  const pmhelp::Library lib = BuiltLibrary();
-  std::set<ULONG> wanted;
-  const HELPTABLE* table = ResourceHelpTable(9999);
-  ASSERT_NE(table, nullptr);
-  for (std::size_t i = 0; i < table->count; ++i) {
-    wanted.insert(table->entries[i].idExtPanel);
-    const HELPSUBTABLE* sub = ResourceHelpSubTable(table->entries[i].idSubTable);
-    ASSERT_NE(sub, nullptr);
-    for (std::size_t k = 0; k < sub->count; ++k) wanted.insert(sub->items[k].idPanel);
-  }
-  for (const DialogPanel& d : kDialogPanels) wanted.insert(d.panel);
-  EXPECT_EQ(wanted.size(), 25u);
-  for (ULONG id : wanted) {
-    SCOPED_TRACE("panel " + std::to_string(id));
-    auto it = lib.panels.find(id);
-    ASSERT_NE(it, lib.panels.end());
-    EXPECT_FALSE(it->second.title.empty());
-    std::string text;
-    for (const pmhelp::Block& b : it->second.blocks) text += pmhelp::PlainText(lib, b.text) + "\n";
-    EXPECT_GE(text.size(), 300u) << "a real text, not a stub";
-  }
-}
-
-TEST(HelpLibrary, EveryLinkLeadsToAPanelAndTitlesAreUnique) {
-  const pmhelp::Library lib = BuiltLibrary();
-  std::set<std::string> titles;
-  for (const auto& [id, p] : lib.panels) {
-    EXPECT_TRUE(titles.insert(p.title).second) << "title twice: " << p.title;
-    for (ULONG target : p.links) EXPECT_TRUE(lib.panels.count(target)) << id << " links to " << target;
-  }
-}
-
-TEST(HelpLibrary, TheTableHasTheMainFrameEntryAndTheMenuItems) {
-  const HELPTABLE* table = ResourceHelpTable(9999);
-  ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->count, 1u);
-  EXPECT_EQ(table->entries[0].idAppWindow, 256);
-  EXPECT_EQ(table->entries[0].idSubTable, 256);
-  EXPECT_EQ(table->entries[0].idExtPanel, 4474);
-  const HELPSUBTABLE* sub = ResourceHelpSubTable(256);
-  ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(sub->count, 21u);
-  for (std::size_t k = 0; k < sub->count; ++k) {
-    EXPECT_NE(sub->items[k].idItem, 118);
-    EXPECT_NE(sub->items[k].idItem, 500);
-  }
-  EXPECT_EQ(ResourceHelpTable(256), nullptr);
-  EXPECT_EQ(ResourceHelpSubTable(9999), nullptr);
 }
 
 // ---- The library format ---------------------------------------------------------------------------

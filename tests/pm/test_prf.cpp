@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pm/prf.h"
-#include "store/cp850.h"
+#include "pm/base/prf.h"
+#include "pm/base/cp850.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -118,7 +118,7 @@ TEST_F(Prf, FileIsReadableText) {
   PrfWriteProfileString(hini, "Größe"_cp, "Schlüssel"_cp, "");
   ASSERT_TRUE(PrfCloseProfile(hini));
   EXPECT_EQ(read("P.INI"),
-            "; Lexitorium profile: [application], then key = \"text\" or bytes in hex\n"
+            "; Profile: [application], then key = \"text\" or bytes in hex\n"
             "\n[Alpha]\n"
             "Leer =\n"
             "Text = \"Grüße ↑↓ \\\"q\\\" \\\\ \\x01\\x09\\x7F\"\n"

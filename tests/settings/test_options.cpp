@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "pm/dos.h"
-#include "pm/prf.h"
+#include "pm/base/dosfile.h"
+#include "pm/base/dosmem.h"
+#include "pm/base/prf.h"
 #include "settings/options.h"
-#include "store/cp850.h"
+#include "pm/base/cp850.h"
 #include "store/dbank.h"
-#include "store/message.h"
+#include "ui/message.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

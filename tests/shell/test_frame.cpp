@@ -9,14 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "pm/pmframe.h"
-#include "pm/pmhelp.h"
-#include "pm/pmtest.h"
+#include "pm/base/cp850.h"
+#include "pm/help/helpmgr.h"
+#include "pm/test/driver.h"
+#include "pm/win/frame.h"
+#include "pm/win/gpi.h"
+#include "pm/win/menu.h"
+#include "resources/ids.h"
 #include "shell/frame.h"
+#include "shell/help.h"
 #include "shell/paint.h"
 #include "shell/stline.h"
-#include "store/cp850.h"
 #include "store/vocfile.h"
+#include "ui/shared.h"
 
 using pmtest::MainWindow;
 
@@ -38,7 +43,8 @@ std::vector<Seen> Commands() {
   return out;
 }
 
-// A client procedure that does what the program's does with the frame.
+// A client procedure that does what the program's does with the frame, and
+// notes what reaches it.
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Init_Toolbar();
   switch (msg) {
@@ -56,15 +62,9 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE:
       g_seen.push_back({msg, 0, 0, 0});
       return MRVOID;
-    case WM_PAINT: {
-      RECTL rcl;
-      WinQueryWindowRect(hwnd, &rcl);
-      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
-      WinFillRect(hps, &rcl, CLR_PALEGRAY);
-      PaintClient(hps, static_cast<SHORT>(rcl.xRight - rcl.xLeft), static_cast<SHORT>(rcl.yTop - rcl.yBottom));
-      WinEndPaint(hps);
+    case WM_PAINT:
+      Paint_Client_Window(hwnd);
       return MRVOID;
-    }
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
@@ -86,22 +86,10 @@ class Frame : public testing::Test {
   }
   void Build(int screenWidth = 1024, int screenHeight = 768) {
     pmtest::FakeScreen screen(screenWidth, screenHeight);
-    ULONG flCreate = 0xCD13;
-    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, "TestClient",
-                                   "LEXITORIUM - ein Vokabeltrainer für OS/2"_cp, 0, NULLHANDLE, 256, &hwndClient);
-    ASSERT_NE(hwndFrame, NULLHANDLE);
-    hwndStatus = WinCreateWindow(hwndFrame, WC_STATIC, " Willkommen zu Lexitorium", WS_VISIBLE | SS_TEXT | DT_VCENTER,
-                                 0, 0, 0, 0, hwndFrame, HWND_TOP, 254, nullptr, nullptr);
+    ASSERT_NE(Create_Main_Frame("TestClient"), NULLHANDLE);
     ASSERT_NE(hwndStatus, NULLHANDLE);
-    PFNWP old = WinSubclassWindow(hwndFrame, NewFrameProc);
-    WinSetWindowPtr(hwndFrame, QWL_USER, reinterpret_cast<PVOID>(old));
-    hwndToolbar = WinLoadMenu(hwndFrame, NULLHANDLE, 255);
-    hwndMenu = WinLoadMenu(hwndFrame, NULLHANDLE, 256);
     ASSERT_NE(hwndToolbar, NULLHANDLE);
     ASSERT_NE(hwndMenu, NULLHANDLE);
-    LONG cx = 0, cy = 0;
-    ScreenSize(&cx, &cy);
-    WinSetWindowPos(hwndFrame, NULLHANDLE, 200, 200, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
     driver.flush();
   }
   pmtest::Driver driver;
@@ -345,13 +333,13 @@ TEST_F(Frame, MenuToolbarClientAndStatusLineStackFromTopToBottom) {
 TEST_F(Frame, StatusTextMessageGoesToTheStatusLineOthersToTheStandardProcedure) {
   Build();
   MainWindow w(hwndFrame);
-  EXPECT_EQ(w.statusLine(), " Willkommen zu Lexitorium");
+  EXPECT_EQ(w.text(hwndStatus), " Willkommen zu Lexitorium");
   EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndFrame, WM_STATUSTEXT, MPFROMP("Neue Datei erstellen"), MPVOID)), 0u);
-  EXPECT_EQ(w.statusLine(), "Neue Datei erstellen  Aktive Datei: keine");
+  EXPECT_EQ(w.text(hwndStatus), "Neue Datei erstellen  Aktive Datei: keine");
 
   PostStatusText("Vokabel-Datei wurde geöffnet"_cp);
   w.flush();
-  EXPECT_EQ(w.statusLine(), "Vokabel-Datei wurde geöffnet  Aktive Datei: keine"_cp);
+  EXPECT_EQ(w.text(hwndStatus), "Vokabel-Datei wurde geöffnet  Aktive Datei: keine"_cp);
   ASSERT_EQ(driver.statusTexts().size(), 2u);
 
   // A command sent to the frame reaches the client through the old procedure.
@@ -543,22 +531,22 @@ TEST_F(Frame, CloseButtonReachesTheClientAndTheDefaultCloseEndsTheLoop) {
 
 HWND g_helpFrame = 0;
 std::vector<USHORT> g_helpItems;
-void HelpHook(HWND frame, USHORT item) {
+void HelpHook(HWND frame, USHORT mode, USHORT item) {
   g_helpFrame = frame;
-  g_helpItems.push_back(item);
+  g_helpItems.push_back(mode == HLPM_MENU ? item : 0);
 }
 
 TEST_F(Frame, F1OnAHighlightedMenuItemAsksForItsHelp) {
   Build();
   MainWindow w(hwndFrame);
-  WinSetMenuHelpHook(HelpHook);
+  const PFNHELPHOOK previous = WinSetHelpHook(HelpHook);
   g_helpItems.clear();
   // Greyed items too: without a file, 405 and 115 are greyed.
   for (int file : {1, 0}) {
     is_file_active = static_cast<USHORT>(file);
     for (USHORT id : {405, 710, 115}) w.helpOn(id);
   }
-  WinSetMenuHelpHook(nullptr);
+  WinSetHelpHook(previous);
   EXPECT_EQ(g_helpFrame, hwndFrame);
   EXPECT_EQ(g_helpItems, (std::vector<USHORT>{405, 710, 115, 405, 710, 115}));
   EXPECT_TRUE(Commands().empty());

@@ -14,16 +14,19 @@
 #include <iterator>
 #include <regex>
 
-#include "pm/pmframe.h"
-#include "pm/pmhelp.h"
-#include "pm/pmtest.h"
+#include "pm/base/cp850.h"
+#include "pm/help/helpmgr.h"
+#include "pm/test/driver.h"
+#include "pm/win/frame.h"
+#include "pm/win/menu.h"
+#include "resources/ids.h"
 #include "settings/options.h"
 #include "shell/lexito.h"
 #include "shell/prodinfo.h"
 #include "shell/stline.h"
-#include "store/cp850.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "ui/shared.h"
 
 namespace fs = std::filesystem;
 using pmtest::Dialog;
@@ -95,7 +98,7 @@ TEST_F(MainWin, FirstStartWithoutFileOrProfile) {
   EXPECT_EQ(driver.boxes()[0].owner, 0u) << "shown while the frame is being made";
   EXPECT_TRUE(fs::exists("LEXITO.INI"));
   EXPECT_EQ(is_file_active, 0);
-  EXPECT_EQ(win.statusLine(), " Willkommen zu Lexitorium");
+  EXPECT_EQ(win.text(hwndStatus), " Willkommen zu Lexitorium");
   EXPECT_EQ(win.title(), "LEXITORIUM - ein Vokabeltrainer für OS/2");
   EXPECT_NE(Memory, nullptr);
   EXPECT_GE(Current_Date.year, 2024);
@@ -109,7 +112,7 @@ TEST_F(MainWin, StartWithAFileReadsItAndSaysSo) {
   EXPECT_TRUE(driver.boxes().empty());
   EXPECT_EQ(is_file_active, 1);
   EXPECT_EQ(voc_index, 3);
-  EXPECT_EQ(win.statusLine(), "Vokabel-Datei wurde geöffnet  Aktive Datei: SPANISCH.LXT"_cp);
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde geöffnet  Aktive Datei: SPANISCH.LXT"_cp);
   EXPECT_TRUE(win.toolEnabled(115));
   EXPECT_FALSE(win.toolEnabled(105));
 }
@@ -120,7 +123,7 @@ TEST_F(MainWin, StartWithAFileThatCannotBeOpened) {
   MainWindow win(hwndFrame);
   EXPECT_EQ(texts(driver), std::vector<std::string>{"Datei konnte nicht geöffnet werden!"_cp});
   EXPECT_EQ(is_file_active, 0);
-  EXPECT_EQ(win.statusLine(), " Willkommen zu Lexitorium");
+  EXPECT_EQ(win.text(hwndStatus), " Willkommen zu Lexitorium");
 }
 
 TEST_F(MainWin, OpenIsRefusedWhileAFileIsOpenAndCloseWhileNone) {
@@ -161,7 +164,7 @@ TEST_F(MainWin, OpenNewSaveAndCloseFromMenuToolbarAndKeys) {
   EXPECT_EQ(is_file_active, 1);
   EXPECT_EQ(voc_index, 2);
   EXPECT_TRUE(win.toolEnabled(210));
-  EXPECT_EQ(win.statusLine(), "Vokabel-Datei wurde geöffnet  Aktive Datei: VOK.LXT"_cp);
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde geöffnet  Aktive Datei: VOK.LXT"_cp);
 
   // Ctrl+S: the backup of the file on disk first, then the list.
   head->fremd_vok_1[0] = 'm';
@@ -169,7 +172,7 @@ TEST_F(MainWin, OpenNewSaveAndCloseFromMenuToolbarAndKeys) {
   driver.flush();
   EXPECT_EQ(read_file("VOK.bak"), vocab(2));
   EXPECT_EQ(read_file("VOK.LXT"), vocab(2, "maus"));
-  EXPECT_EQ(win.statusLine(), "Vokabel-Datei wurde gesichert  Aktive Datei: VOK.LXT");
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde gesichert  Aktive Datei: VOK.LXT");
 
   // Closing writes the list without a backup and discards it.
   head->fremd_vok_1[0] = 'l';
@@ -179,7 +182,7 @@ TEST_F(MainWin, OpenNewSaveAndCloseFromMenuToolbarAndKeys) {
   EXPECT_EQ(read_file("VOK.bak"), vocab(2));
   EXPECT_EQ(is_file_active, 0);
   EXPECT_EQ(voc_index, 0);
-  EXPECT_EQ(win.statusLine(), "Vokabel-Datei wurde geschlossen  Aktive Datei: keine");
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde geschlossen  Aktive Datei: keine");
   EXPECT_FALSE(win.toolEnabled(115));
   EXPECT_TRUE(win.toolEnabled(105));
 
@@ -215,7 +218,7 @@ TEST_F(MainWin, AFailedWriteKeepsTheFileOpenOnSaveCloseAndExit) {
     const std::size_t boxes = driver.boxes().size();
     win.key("Ctrl+S");
     driver.flush();  // error box, no status text
-    const bool save_ok = driver.boxes().size() == boxes + 1 && win.statusLine().find("gesichert") == std::string::npos;
+    const bool save_ok = driver.boxes().size() == boxes + 1 && win.text(hwndStatus).find("gesichert") == std::string::npos;
     win.key("Alt+F3");
     driver.flush();  // error box, the file stays open
     const bool close_ok = is_file_active == 1 && voc_index == 42;

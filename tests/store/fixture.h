@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "store/cp850.h"
+#include "pm/base/cp850.h"
 #include "store/dbank.h"
-#include "store/message.h"
+#include "ui/message.h"
 
 inline std::vector<std::string>& captured_messages() {
   static std::vector<std::string> messages;

@@ -1,0 +1,63 @@
+// File services of the platform layer: name editing, copying, deleting and
+// replacing files. Plain C++, no Qt; store/ and settings/ use them directly.
+//
+// File names passed to these services are program text (code page 850); they
+// are turned into the file system's UTF-8 here, at the boundary.
+#pragma once
+
+#include <string>
+
+#include "pm/base/os2def.h"
+
+// DosCopy option: replace an existing target.
+constexpr ULONG DCPY_EXISTING = 0x0001;
+
+// Edits source with the template edit (metalevel 1): the template and the
+// source are each split at their last dot into a name and an extension; in
+// each part, '?' takes the source character at that place (if any), '*'
+// takes the rest of the source part, any other character stands as it is.
+// "*.bak" turns "VOK.LXT" into "VOK.bak", "a.b.LXT" into "a.b.bak" and
+// "ABC" into "ABC.bak". Literal characters and '?' each stand for one source
+// position, so "X?Z" turns "ABC" into "XBZ"; '?' past the end of the source
+// part adds nothing. The parts are joined with a dot unless the extension
+// comes out empty: "*." turns "VOK.LXT" into "VOK", and so does "*" (its
+// extension part is empty). A dot at the start of the source does not start
+// an extension: "*.bak" turns ".LXT" into ".LXT.bak" and "abc." into
+// "abc.bak". Source and template are single name components.
+// ERROR_FILENAME_EXCED_RANGE when the result and its NUL do not fit into
+// cbTarget bytes (target is then left alone); ERROR_INVALID_PARAMETER for a
+// metalevel other than 1 or a null argument.
+APIRET DosEditName(ULONG metalevel, PCSZ source, PCSZ edit, PSZ target, ULONG cbTarget);
+
+// Copies the file source to target. The copy is written to a temporary file
+// beside the target, flushed to disk and renamed into place, so a failed copy
+// leaves an existing target whole and no temporary file behind. The target
+// gets the source's permission bits. Without DCPY_EXISTING an existing target
+// is refused (ERROR_FILE_EXISTS). Errors: ERROR_FILE_NOT_FOUND or
+// ERROR_PATH_NOT_FOUND (source, or the target's folder, missing),
+// ERROR_READ_FAULT, ERROR_DISK_FULL and the others of DosErrorFromErrno;
+// ERROR_INVALID_PARAMETER for a null name or an unknown option.
+APIRET DosCopy(PCSZ source, PCSZ target, ULONG option);
+
+// Deletes a file. ERROR_FILE_NOT_FOUND, or ERROR_PATH_NOT_FOUND when its
+// folder is missing too; a folder is refused with ERROR_ACCESS_DENIED.
+APIRET DosDelete(PCSZ name);
+
+// Replaces the content of the file name with cb bytes of data, or creates
+// it. The data go to a temporary file beside it, which is flushed, given the
+// old file's permission bits (a new file: 0666 less the umask) and renamed
+// over it; a link is followed, so that it stays a link. On failure the old
+// file is as it was and no temporary file is left. Errors: those of making
+// the temporary file or renaming it (ERROR_ACCESS_DENIED,
+// ERROR_PATH_NOT_FOUND, ...), and ERROR_WRITE_FAULT or ERROR_DISK_FULL when
+// the data could not be written.
+APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb);
+
+// The file system's name for a program text name (code page 850 -> UTF-8).
+std::string DosNativeName(PCSZ name);
+
+// Maps an errno value to the nearest Dos* return code. ENOENT gives
+// ERROR_FILE_NOT_FOUND (the file services tell a missing folder apart
+// themselves), EIO ERROR_WRITE_FAULT (DosCopy reports a failed read as
+// ERROR_READ_FAULT), an errno without a closer match ERROR_ACCESS_DENIED.
+APIRET DosErrorFromErrno(int err);

@@ -1,0 +1,310 @@
+// Profile services on a readable text file.
+
+#include "pm/base/prf.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pm/base/cp850.h"
+#include "pm/base/dosfile.h"
+
+namespace {
+
+struct Value {
+  std::string bytes;  // a string's bytes end in its NUL
+  bool text = false;  // written as a string
+};
+
+using Application = std::map<std::string, Value>;
+
+struct Profile {
+  std::string name;  // as the program names it (code page 850)
+  std::string file;  // the file system's name
+  std::map<std::string, Application> apps;
+  bool changed = false;
+};
+
+std::map<HINI, Profile>& profiles() {
+  static std::map<HINI, Profile> open;
+  return open;
+}
+
+Profile* find(HINI hini) {
+  const auto it = profiles().find(hini);
+  return it == profiles().end() ? nullptr : &it->second;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool is_control(unsigned char c) { return (c < 0x20 && c != 0x18 && c != 0x19) || c == 0x7F; }
+
+bool valid_name(std::string_view n) {
+  if (n.empty() || n.front() == ' ' || n.back() == ' ') return false;
+  return std::none_of(n.begin(), n.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F || c == '=' || c == '[' || c == ']' || c == ';';
+  });
+}
+
+std::string_view trim(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+// ---- Reading ---------------------------------------------------------------
+
+// A name of the file (UTF-8) as program text, if it is a valid name.
+std::optional<std::string> parse_name(std::string_view utf8) {
+  std::string name;
+  if (!cp850::from_utf8(trim(utf8), name) || !valid_name(name)) return std::nullopt;
+  return name;
+}
+
+// "text" with its escapes; the closing quote ends the value.
+std::optional<Value> parse_text(std::string_view v) {
+  Value out{{}, true};
+  std::size_t i = 1;
+  while (i < v.size()) {
+    if (v[i] == '"') {
+      if (i + 1 != v.size()) return std::nullopt;
+      out.bytes += '\0';
+      return out;
+    }
+    int byte;
+    if (v[i] == '\\') {
+      if (i + 1 < v.size() && (v[i + 1] == '\\' || v[i + 1] == '"')) {
+        byte = static_cast<unsigned char>(v[i + 1]);
+        i += 2;
+      } else if (i + 3 < v.size() && v[i + 1] == 'x' && hex_value(v[i + 2]) >= 0 && hex_value(v[i + 3]) >= 0) {
+        byte = hex_value(v[i + 2]) * 16 + hex_value(v[i + 3]);
+        i += 4;
+      } else {
+        return std::nullopt;
+      }
+    } else {
+      byte = cp850::from_unicode(cp850::decode_utf8(v, i));
+    }
+    if (byte <= 0) return std::nullopt;  // no such character, or a NUL inside the text
+    out.bytes += static_cast<char>(byte);
+  }
+  return std::nullopt;  // not closed
+}
+
+// Pairs of hex digits separated by blanks.
+std::optional<Value> parse_data(std::string_view v) {
+  Value out;
+  std::size_t i = 0;
+  while (i < v.size()) {
+    if (v[i] == ' ' || v[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= v.size() || hex_value(v[i]) < 0 || hex_value(v[i + 1]) < 0) return std::nullopt;
+    if (i + 2 < v.size() && v[i + 2] != ' ' && v[i + 2] != '\t') return std::nullopt;
+    out.bytes += static_cast<char>(hex_value(v[i]) * 16 + hex_value(v[i + 1]));
+    i += 2;
+  }
+  return out;
+}
+
+void parse(std::string_view s, Profile& p) {
+  Application* app = nullptr;  // the section being read; none after a damaged one
+  while (!s.empty()) {
+    const std::size_t nl = s.find('\n');
+    const std::string_view line = trim(s.substr(0, nl));
+    s = nl == std::string_view::npos ? std::string_view() : s.substr(nl + 1);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      const std::optional<std::string> name =
+          line.back() == ']' ? parse_name(line.substr(1, line.size() - 2)) : std::nullopt;
+      app = name ? &p.apps[*name] : nullptr;
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (app == nullptr || eq == std::string_view::npos) continue;
+    const std::optional<std::string> key = parse_name(line.substr(0, eq));
+    const std::string_view v = trim(line.substr(eq + 1));
+    const std::optional<Value> value = !v.empty() && v.front() == '"' ? parse_text(v) : parse_data(v);
+    if (key && value) (*app)[*key] = *value;
+  }
+}
+
+// Reads the file whole into content: true when it was read or does not
+// exist (content empty). Only a regular file is read, so a folder, a pipe or
+// a device is refused rather than waited for.
+bool read_file(const std::string& file, std::string& content) {
+  content.clear();
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buf[64 * 1024];
+  while (ok) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    content.append(buf, static_cast<std::size_t>(n));
+    if (content.size() > PRF_MAX_FILE) {  // too large to be a profile: not read
+      content.clear();
+      break;
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+void append_text(std::string& out, std::string_view bytes) {
+  out += '"';
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '"') {
+      out += '\\';
+      out += ch;
+    } else if (is_control(c)) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += cp850::to_utf8(std::string_view(&ch, 1));
+    }
+  }
+  out += '"';
+}
+
+std::string render(const Profile& p) {
+  std::string out = "; Profile: [application], then key = \"text\" or bytes in hex\n";
+  for (const auto& [name, keys] : p.apps) {
+    if (keys.empty()) continue;
+    out += "\n[" + cp850::to_utf8(name) + "]\n";
+    for (const auto& [key, value] : keys) {
+      out += cp850::to_utf8(key) + " =";
+      if (value.text) {
+        out += ' ';
+        append_text(out, std::string_view(value.bytes).substr(0, value.bytes.size() - 1));
+      } else {
+        for (const char ch : value.bytes) {
+          const auto c = static_cast<unsigned char>(ch);
+          out += ' ';
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        }
+      }
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+const Value* lookup(HINI hini, PCSZ app, PCSZ key) {
+  Profile* p = find(hini);
+  if (p == nullptr || app == nullptr || key == nullptr) return nullptr;
+  const auto a = p->apps.find(app);
+  if (a == p->apps.end()) return nullptr;
+  const auto k = a->second.find(key);
+  return k == a->second.end() ? nullptr : &k->second;
+}
+
+// Sets, or with value null deletes, a key; with key null deletes app.
+BOOL change(HINI hini, PCSZ app, PCSZ key, const Value* value) {
+  Profile* p = find(hini);
+  if (p == nullptr || app == nullptr || !valid_name(app) || (key != nullptr && !valid_name(key))) return FALSE;
+  if (key == nullptr) {
+    p->apps.erase(app);
+  } else if (value == nullptr) {
+    const auto a = p->apps.find(app);
+    if (a != p->apps.end()) a->second.erase(key);
+  } else {
+    p->apps[app][key] = *value;
+  }
+  p->changed = true;
+  return TRUE;
+}
+
+}  // namespace
+
+HINI PrfOpenProfile(PCSZ name) {
+  if (name == nullptr || *name == '\0') return 0;
+  Profile p;
+  p.name = name;
+  p.file = DosNativeName(name);
+  std::string content;
+  if (!read_file(p.file, content)) return 0;
+  parse(content, p);
+  static HINI last = 0;
+  if (++last == 0) ++last;  // 0 is no profile
+  profiles()[last] = std::move(p);
+  return last;
+}
+
+BOOL PrfCloseProfile(HINI hini) {
+  const auto it = profiles().find(hini);
+  if (it == profiles().end()) return FALSE;
+  const Profile p = std::move(it->second);
+  profiles().erase(it);
+  if (!p.changed) return TRUE;
+  const std::string text = render(p);
+  return DosReplaceFile(p.name.c_str(), text.data(), static_cast<ULONG>(text.size())) == NO_ERROR ? TRUE : FALSE;
+}
+
+BOOL PrfQueryProfileData(HINI hini, PCSZ app, PCSZ key, PVOID buffer, ULONG* length) {
+  if (length == nullptr) return FALSE;
+  const ULONG size = *length;
+  *length = 0;
+  const Value* v = lookup(hini, app, key);
+  if (v == nullptr || buffer == nullptr || v->bytes.size() > size) return FALSE;
+  std::memcpy(buffer, v->bytes.data(), v->bytes.size());
+  *length = static_cast<ULONG>(v->bytes.size());
+  return TRUE;
+}
+
+ULONG PrfQueryProfileString(HINI hini, PCSZ app, PCSZ key, PCSZ def, PVOID buffer, ULONG size) {
+  if (buffer == nullptr || size == 0 || find(hini) == nullptr || app == nullptr || key == nullptr) return 0;
+  std::string_view text;
+  if (const Value* v = lookup(hini, app, key)) {
+    text = v->bytes;
+    text = text.substr(0, text.find('\0'));
+  } else if (def != nullptr) {
+    text = def;
+  } else {
+    return 0;
+  }
+  const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+  std::memcpy(buffer, text.data(), n);
+  static_cast<char*>(buffer)[n] = '\0';
+  return static_cast<ULONG>(n + 1);
+}
+
+BOOL PrfWriteProfileData(HINI hini, PCSZ app, PCSZ key, const void* data, ULONG length) {
+  if (data == nullptr) return change(hini, app, key, nullptr);
+  const Value v{std::string(static_cast<const char*>(data), length), false};
+  return change(hini, app, key, &v);
+}
+
+BOOL PrfWriteProfileString(HINI hini, PCSZ app, PCSZ key, PCSZ text) {
+  if (text == nullptr) return change(hini, app, key, nullptr);
+  const Value v{std::string(text, std::strlen(text) + 1), true};
+  return change(hini, app, key, &v);
+}

@@ -1,0 +1,189 @@
+// Test driver for dialogs on Qt's offscreen platform.
+//
+// A test creates one Driver, says what the user does when a dialog starts
+// its modal run (onDialog), queues the answers of message boxes (answer),
+// runs the program code, and then reads the logs of message boxes and status
+// texts. Scripts run inside WinProcessDlg; a dialog that is still open when
+// its script returns fails the test and is dismissed with DID_ERROR, so
+// nothing ever waits for input. Dialogs opened from a script run their own
+// scripts (nested runs).
+//
+// Texts read from controls and logs are program text (code page 850), to be
+// compared with "..."_cp literals; typed text is given in UTF-8, as the user
+// types characters.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pm/win/pmwin.h"
+#include "pm/win/testhooks.h"
+
+namespace pmtest {
+
+// Puts Qt on the offscreen platform, starts the window system and runs every
+// test; the result of main().
+int RunAllTests(int argc, char** argv);
+
+enum class Key { Enter, Esc, F1, Delete, Tab, Space, Up, Down, Backspace };
+
+struct MessageBoxRecord {
+  HWND owner;
+  std::string title, text;  // code page 850
+  ULONG id, style;
+  std::vector<std::string> buttons;  // as shown, UTF-8, '&' before the mnemonic
+  ULONG answer;
+};
+
+struct FileDialogRecord {
+  HWND owner;
+  std::string title, okButton, initial;  // code page 850
+  bool open;                             // open dialog, else save-as
+};
+
+// The dialog a script works on. Control ids refer to this dialog.
+class Dialog {
+ public:
+  explicit Dialog(HWND hwnd) : hwnd_(hwnd) {}
+  HWND hwnd() const { return hwnd_; }
+  ULONG id() const;
+
+  // User actions. Each ends by delivering the messages posted meanwhile.
+  void type(USHORT id, std::string_view utf8);  // focus the field, then key presses
+  void clear(USHORT id);                        // focus the field, select all, delete
+  void click(USHORT id);                        // mouse button 1 on the control
+  void check(USHORT id, bool on = true);        // clicks a check box if it differs; clicks a radio button
+  void focus(USHORT id);                        // as by the Tab key
+  void press(Key key, USHORT id = 0);           // down and up on the control (0: the focused one)
+  void clickRow(USHORT id, int row, bool ctrl = false);
+  void selectRows(USHORT id, std::initializer_list<int> rows);  // ctrl+click on each row
+  void doubleClickRow(USHORT id, int row);
+  void rightClick(USHORT id);   // mouse button 2 on the control (or the dialog for 0)
+  void dragSlider(USHORT id, int position);  // drag the arm and let go
+  void chooseItem(USHORT id, int index);     // pick an item of a drop-down list
+
+  // What the user sees.
+  std::string text(USHORT id) const;     // code page 850, as WinQueryWindowText
+  std::string shown(USHORT id) const;    // UTF-8, as Qt shows it
+  bool checked(USHORT id) const;
+  bool enabled(USHORT id) const;
+  bool visible(USHORT id) const;
+  bool readOnly(USHORT id) const;
+  int textLimit(USHORT id) const;
+  std::vector<int> selection(USHORT id) const;
+  int rowCount(USHORT id) const;
+  std::string row(USHORT id, int row) const;  // code page 850
+  int slider(USHORT id) const;
+  USHORT focused() const;  // id of the control with the focus, 0 for none
+  bool dismissed() const;
+  ULONG result() const;
+
+  void flush() const;  // deliver posted messages
+
+ private:
+  HWND hwnd_;
+};
+
+using Script = std::function<void(Dialog&)>;
+
+class Driver {
+ public:
+  Driver();
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // The next modal run of dialog id runs this script (one script per run,
+  // in the order given).
+  void onDialog(ULONG id, Script script);
+  // The answer to the next message box that offers a choice. A box with only
+  // an OK button answers OK by itself unless MBID_OK is next in the queue.
+  void answer(ULONG mbid);
+
+  // What the user does in the next file dialog: choose this name (UTF-8, as
+  // typed or picked), or cancel. One answer per dialog shown, in order.
+  void chooseFile(std::string utf8Path);
+  void cancelFileDialog();
+
+  const std::vector<MessageBoxRecord>& boxes() const;
+  const std::vector<std::string>& statusTexts() const;  // code page 850
+  const std::vector<FileDialogRecord>& fileDialogs() const;
+  void flush() const;  // deliver posted messages
+};
+
+// The program's main frame, driven as a user would: keys, menus, toolbar,
+// the close button; and what the user sees of it.
+class MainWindow {
+ public:
+  explicit MainWindow(HWND hwndFrame) : frame_(hwndFrame) {}
+
+  // Presses and releases keys on the focused window of the frame, written
+  // as "F2", "Ctrl+O", "Alt+X", "Alt+F3".
+  void key(std::string_view keys);
+  // Opens the pull-down that holds the item (WM_INITMENU first) and clicks
+  // the item. Returns whether the item was enabled when the pull-down
+  // opened; the pull-down is closed afterwards either way. A failure when
+  // no pull-down holds the item.
+  bool choose(USHORT item);
+  // Opens the item's pull-down, highlights the item and presses F1.
+  void helpOn(USHORT item);
+  void clickTool(USHORT item);  // mouse button 1 on a toolbar button
+  void close();                 // the window's close button
+
+  bool menuEnabled(USHORT item) const;  // as the item stands in the menu bar or its pull-downs
+  bool toolEnabled(USHORT item) const;
+  std::string menuText(USHORT item) const;  // UTF-8 as Qt shows it ('&' before the mnemonic, tab, shortcut text)
+  std::vector<USHORT> toolItems() const;    // toolbar items from left to right, top to bottom
+  std::string text(HWND child) const;       // a child's text (the status line's), code page 850
+
+  // A child's place in pixels from the frame's top left.
+  struct Rect {
+    int x, y, cx, cy;
+  };
+  Rect place(HWND child) const;
+  Rect frameSize() const;  // 0, 0, width, height of the frame's inside
+  Rect framePlace() const;  // the frame's top left on the screen, and its size
+  bool resizable() const;   // the user can change the size (sizing border)
+  bool maximisable() const;
+  std::string title() const;  // UTF-8
+
+  bool save(const char* pngPath) const;
+  void flush() const;
+
+ private:
+  HWND frame_;
+};
+
+// While it lives: every drawing operation and font request of presentation
+// spaces is logged.
+class GpiLog {
+ public:
+  GpiLog();
+  ~GpiLog();
+  GpiLog(const GpiLog&) = delete;
+  GpiLog& operator=(const GpiLog&) = delete;
+  const std::vector<pm::GpiRecord>& drawn() const { return drawn_; }
+  const std::vector<pm::FontRequest>& fonts() const { return fonts_; }
+  void clear() {
+    drawn_.clear();
+    fonts_.clear();
+  }
+
+ private:
+  std::vector<pm::GpiRecord> drawn_;
+  std::vector<pm::FontRequest> fonts_;
+};
+
+// While it lives, WinQuerySysValue reports this screen size.
+class FakeScreen {
+ public:
+  FakeScreen(int width, int height);
+  ~FakeScreen();
+  FakeScreen(const FakeScreen&) = delete;
+  FakeScreen& operator=(const FakeScreen&) = delete;
+};
+
+}  // namespace pmtest

@@ -1,0 +1,59 @@
+// The hooks through which the test driver (pm/test) watches and answers what
+// the window services show; all of them are empty in the program.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pm/win/gpi.h"
+
+namespace pm {
+
+struct MsgBoxInfo {
+  HWND owner;
+  std::string title, text;  // code page 850
+  ULONG id, style;
+  std::vector<std::string> buttons;  // as shown, UTF-8 with Qt's '&'
+  std::vector<ULONG> results;        // the answer of each button
+};
+struct FileDlgInfo {
+  HWND owner;
+  std::string title, okButton, initial;  // code page 850
+  bool open;                             // open dialog, else save-as
+};
+struct Hooks {
+  std::function<void(HWND dlg)> runModal;  // must leave the dialog dismissed
+  std::function<ULONG(const MsgBoxInfo&)> messageBox;
+  std::function<void(const char*)> statusText;
+  // The chosen name (UTF-8, as the user typed or picked it), none to cancel.
+  std::function<std::optional<std::string>(const FileDlgInfo&)> fileDialog;
+};
+Hooks& TestHooks();
+
+// One drawing operation of a presentation space, as the test driver logs it.
+struct GpiRecord {
+  enum Kind { Text, PathText, OutlinePath, FillRect } kind;
+  LONG x, y;     // text: start point; fill: lower left
+  LONG colour;   // colour index in effect
+  FIXED lineWidth;
+  std::string text;    // code page 850
+  std::string family;  // font family (UTF-8), for text
+  double pixelSize;    // font em height, for text
+};
+
+struct FontRequest {
+  LONG lcid;
+  FATTRS attrs;
+  LONG result;
+};
+
+struct FrameHooks {
+  std::function<void(const GpiRecord&)> drawn;
+  std::function<void(const FontRequest&)> font;
+  int screenWidth = 0, screenHeight = 0;  // non-zero: the screen size WinQuerySysValue reports
+};
+FrameHooks& FrameTestHooks();
+
+}  // namespace pm

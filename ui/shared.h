@@ -1,0 +1,36 @@
+// What every window and dialog of the program shares: the window handles,
+// the status text message, the error box and the help request of a dialog.
+// The dialogs of every subsystem include this; it needs the platform layer
+// only.
+#pragma once
+
+#include "pm/win/pmwin.h"
+#include "ui/message.h"
+
+extern HAB hab;
+extern HWND hwndFrame;    // main frame: owner of dialogs and boxes, receives status texts
+extern HWND hwndClient;   // client window of class MyWindow
+extern HWND hwndStatus;   // the status line, a static text with id 254
+extern HWND hwndToolbar;  // toolbar (menu resource 255)
+extern HWND hwndMenu;     // main menu (menu resource 256)
+extern HWND hHelp;        // help instance; 0 when there is none
+extern HWND hwndEditVoc;  // the list editor while it is open
+
+// Posted to hwndFrame with the address of a text that stays readable until
+// the frame has handled it; any thread may post it.
+constexpr ULONG WM_STATUSTEXT = WM_USER + 2;
+static_assert(WM_STATUSTEXT == 4098);
+
+// Posts a status text to the frame.
+void PostStatusText(const char* text);
+
+// Window id of the program's message boxes.
+constexpr ULONG ID_MESSAGEBOX = 263;
+
+// Makes DisplayMessage show its texts in the error box "Fehler!" (style
+// 16448, id 263) owned by hwndFrame.
+void Init_Message_Box();
+
+// A dialog's "~Hilfe" button or F1: shows the dialog's panel; when it could
+// not be shown, "Hilfe - Fehler". Without a help instance nothing happens.
+void Dialog_Help(USHORT panel);
