@@ -27,6 +27,10 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The program's build, shared by both commands; warnings are errors where we
+# build.
+RELEASE=(build/release -DCMAKE_BUILD_TYPE=Release -DLEXITO_WERROR=ON)
+
 configure_and_build() {  # dir, cmake options...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
@@ -37,17 +41,19 @@ case "${1:-}" in
   run)
     shift
     install_missing
-    configure_and_build build/release
+    configure_and_build "${RELEASE[@]}"
     exec build/release/shell/lexitorium "$@"
     ;;
   test)
     install_missing
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # GCC in Release and (with the sanitizers) Debug, clang as well.
+    configure_and_build "${RELEASE[@]}"
     ctest --test-dir build/release --output-on-failure -j"$(nproc)"
+    CC=clang CXX=clang++ configure_and_build build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_WERROR=ON
     CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_FUZZ=ON \
-      -DLEXITO_FUZZ_SECONDS="${LEXITO_FUZZ_SECONDS:-60}"
+      -DLEXITO_WERROR=ON -DLEXITO_FUZZ_SECONDS="${LEXITO_FUZZ_SECONDS:-60}"
     ctest --test-dir build/fuzz --output-on-failure
-    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON
+    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON -DLEXITO_WERROR=ON
     ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
     ;;
   *)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pm/base/cp850.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
 
@@ -29,7 +30,7 @@ void make_file() {
   std::vector<unsigned char> data(VOC_MAX * VOC_FILE_RECORD, 0);
   for (LONG k = 0; k < VOC_MAX; ++k) {
     vocrecord r{};
-    const char* stems[] = {"haus", "Baum", "apfel", "\x84hnlich", "Zebra", "wort", "Stra\xe1" "e", "lernen"};
+    const char* stems[] = {"haus", "Baum", "apfel", "ähnlich"_cp, "Zebra", "wort", "Straße"_cp, "lernen"};
     std::snprintf(r.fremd_vok_1, VOC_TEXT, "%s%u", stems[rng() % 8], static_cast<unsigned>(rng() % 5000));
     std::snprintf(r.trans_1, VOC_TEXT, "Bedeutung %d", k);
     r.input = {static_cast<USHORT>(rng() % 28 + 1), static_cast<USHORT>(rng() % 12 + 1),

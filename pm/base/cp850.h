@@ -95,23 +95,38 @@ bool from_utf8(std::string_view utf8, std::string& out, char32_t* bad = nullptr)
 // A string literal converted to code page 850 while compiling: "Schließen"_cp
 // is a const char* to the code page 850 bytes. A character that code page 850
 // cannot hold is a compile error.
-template <std::size_t N>
+namespace detail {
+template <char... Utf8>
 struct Literal {
-  char text[N]{};
-  consteval Literal(const char (&utf8)[N]) {
-    std::string_view s(utf8, N - 1);
+  static constexpr auto bytes = [] {
+    constexpr char in[] = {Utf8..., '\0'};
+    std::array<char, sizeof in> out{};
+    std::string_view s(in, sizeof in - 1);
     std::size_t i = 0, o = 0;
     while (i < s.size()) {
       const int b = from_unicode(decode_utf8(s, i));
       if (b < 0) throw "character not in code page 850";
-      text[o++] = static_cast<char>(b);
+      out[o++] = static_cast<char>(b);
     }
-  }
+    return out;
+  }();
 };
+}  // namespace detail
 
 }  // namespace cp850
 
-template <cp850::Literal L>
+// The characters come as a pack through a string literal operator template,
+// an extension that GCC and clang share. A class-type template parameter
+// would be standard, but clang 14 crashes when it prints a pointer into one
+// (a text in the initializer list of a vector is enough).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename C, C... Utf8>
 constexpr const char* operator""_cp() {
-  return L.text;
+  return cp850::detail::Literal<Utf8...>::bytes.data();
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -408,13 +408,6 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
   return TRUE;
 }
 
-BOOL WinQueryWindowRect(HWND hwnd, RECTL* prcl) {
-  Window* w = Find(hwnd);
-  if (!w || !w->widget || !prcl) return FALSE;
-  *prcl = {0, 0, w->widget->width(), w->widget->height()};
-  return TRUE;
-}
-
 BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
   if (!g_quit && QCoreApplication::instance()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -335,6 +335,13 @@ HWND WinQueryWindow(HWND hwnd, LONG cmd) {
 
 BOOL WinIsWindow(HAB, HWND hwnd) { return Find(hwnd) ? TRUE : FALSE; }
 
+BOOL WinQueryWindowRect(HWND hwnd, RECTL* prcl) {
+  Window* w = Find(hwnd);
+  if (!w || !w->widget || !prcl) return FALSE;
+  *prcl = {0, 0, w->widget->width(), w->widget->height()};
+  return TRUE;
+}
+
 static std::string TextOf(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return {};

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "store/dbank.h"
-#include "ui/message.h"
 #include "store/vocfile.h"
+#include "ui/message.h"
 
 namespace {
 

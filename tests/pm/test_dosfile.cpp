@@ -16,9 +16,9 @@
 #include <set>
 #include <string>
 
+#include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
 #include "pm/base/dosmem.h"
-#include "pm/base/cp850.h"
 
 namespace fs = std::filesystem;
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "pm/base/cp850.h"
 #include "pm/help/helplib.h"
 #include "pm/help/helpmgr.h"
+#include "pm/test/driver.h"
 #include "pm/win/internal.h"
 #include "pm/win/pmres.h"
-#include "pm/test/driver.h"
+#include "pm/win/pmwin.h"
 #include "resources/resources.h"
 #include "tests/common/bound.h"
-#include "pm/win/pmwin.h"
-#include "pm/base/cp850.h"
 
 namespace fs = std::filesystem;
 using pmtest::Dialog;

@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "pm/base/cp850.h"
+#include "pm/test/driver.h"
 #include "pm/win/internal.h"
 #include "pm/win/pmres.h"
-#include "pm/test/driver.h"
 #include "pm/win/pmwin.h"
-#include "pm/base/cp850.h"
 
 using pmtest::Dialog;
 using pmtest::Driver;

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pm/base/prf.h"
 #include "pm/base/cp850.h"
+#include "pm/base/prf.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -372,10 +372,15 @@ TEST_F(Prf, DamagedLinesReadAsMissingKeys) {
 
 TEST_F(Prf, FileTooLargeCountsAsEmpty) {
   const std::string head = "[A]\nK = 01\n";
-  std::string file = head + ";" + std::string(PRF_MAX_FILE - head.size() - 2, 'x') + "\n";
+  // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about
+  // a literal concatenated in front of a temporary string.
+  std::string file = head;
+  file += ';';
+  file.append(PRF_MAX_FILE - head.size() - 2, 'x');
+  file += '\n';
   ASSERT_EQ(file.size(), PRF_MAX_FILE);
   EXPECT_EQ(data_in(file, "A", "K"), "\x01"s);
-  file.insert(head.size(), "\n");
+  file.insert(head.size(), 1, '\n');
   EXPECT_EQ(data_in(file, "A", "K"), std::nullopt);
 
   // A write replaces it with a profile of the right size.
@@ -401,7 +406,9 @@ TEST_F(Prf, RandomFilesReadTheSameAfterRewriting) {
     for (int lines = static_cast<int>(rng() % 12); lines > 0; --lines) {
       std::string line;
       if (file.empty() || rng() % 4 == 0) {
-        line = "[" + pick(names) + "]";
+        line = '[';
+        line += pick(names);
+        line += ']';
       } else if (rng() % 2) {
         line = pick(names) + " = \"";
         for (int n = static_cast<int>(rng() % 5); n > 0; --n) line += pick(text_bits);

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
 #include "pm/base/dosmem.h"
 #include "pm/base/prf.h"
 #include "settings/options.h"
-#include "pm/base/cp850.h"
 #include "store/dbank.h"
 #include "ui/message.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "pm/test/driver.h"
 #include "pm/win/frame.h"
 #include "pm/win/gpi.h"
 #include "pm/win/menu.h"
-#include "pm/test/driver.h"
 #include "shell/paint.h"
 
 namespace {

@@ -9,18 +9,18 @@
 #include <fstream>
 #include <thread>
 
+#include "pm/base/cp850.h"
 #include "pm/help/helpmgr.h"
+#include "pm/test/driver.h"
 #include "pm/win/pmres.h"
 #include "pm/win/stddlg.h"
-#include "pm/test/driver.h"
-#include "tests/common/bound.h"
-#include "ui/shared.h"
 #include "shell/stline.h"
-#include "pm/base/cp850.h"
 #include "store/dbank.h"
 #include "store/filedlg.h"
-#include "ui/message.h"
 #include "store/vocfile.h"
+#include "tests/common/bound.h"
+#include "ui/message.h"
+#include "ui/shared.h"
 
 namespace fs = std::filesystem;
 using pmtest::Dialog;

@@ -36,7 +36,13 @@ Bytes record_bytes(int k) {
   Bytes b(VOC_FILE_RECORD, '\0');
   for (int f = 0; f < 6; ++f) {
     for (std::size_t i = 0; i < VOC_TEXT; ++i) b[f * VOC_TEXT + i] = static_cast<char>(rng());
-    const std::string text = "w" + std::to_string(k) + "f" + std::to_string(f) + "\x84\x94\x81\xe1";
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about
+    // a literal concatenated in front of a temporary string.
+    std::string text = "w";
+    text += std::to_string(k);
+    text += 'f';
+    text += std::to_string(f);
+    text += "\x84\x94\x81\xe1";
     std::memcpy(&b[f * VOC_TEXT], text.c_str(), text.size() + 1);
   }
   for (std::size_t i = 240; i < VOC_LINK_OFFSET; ++i) b[i] = static_cast<char>(rng());
