@@ -17,6 +17,8 @@ std::vector<Table> g_tables;
 
 APIRET DosBindResources(const RESOURCE* table, ULONG count) {
   if (table == nullptr && count != 0) return ERROR_INVALID_PARAMETER;
+  if (std::any_of(g_tables.begin(), g_tables.end(), [table](const Table& t) { return t.first == table; }))
+    return NO_ERROR;
   g_tables.push_back({table, count});
   return NO_ERROR;
 }

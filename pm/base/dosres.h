@@ -25,8 +25,9 @@ struct RESOURCE {
 };
 
 // Binds a table of count resources to the program (module 0). The table must
-// stay until it is unbound. A later table is searched first, so a test can
-// put its own dialog of an id over the program's.
+// stay until it is unbound; binding it again changes nothing. A later table
+// is searched first, so a test can put its own dialog of an id over the
+// program's.
 APIRET DosBindResources(const RESOURCE* table, ULONG count);
 // Removes a bound table; ERROR_INVALID_PARAMETER when it is not bound.
 APIRET DosUnbindResources(const RESOURCE* table);
