@@ -74,6 +74,10 @@ fail() {
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 [ -x "$RUN" ] || fail "no script at $RUN"
 NO_DISPLAY=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+# A signal ignored when a shell starts stays ignored in everything it runs:
+# then Ctrl+C could not be tried.
+sigign=$(awk '/^SigIgn:/ { print $2 }' "/proc/$$/status")
+((0x$sigign & 2)) && fail "SIGINT is ignored here (started in the background of a shell without job control?); run it through ctest"
 
 step "the program alone, without a display"
 # LeakSanitizer cannot run under a tracer; leaks are not the point here.
