@@ -11,7 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libpulse-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
-  xvfb xdotool
+  xvfb xdotool x11vnc iproute2 strace
 )
 
 install_missing() {
@@ -42,7 +42,8 @@ case "${1:-}" in
     shift
     install_missing
     configure_and_build "${RELEASE[@]}"
-    exec build/release/shell/lexitorium "$@"
+    # Without a display: on a private Xvfb, seen through x11vnc on localhost.
+    exec tools/run.sh build/release/shell/lexitorium "$@"
     ;;
   test)
     install_missing
