@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,15 +22,29 @@ class TempDir {
     if (mkdtemp(tpl.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
     path_ = tpl;
   }
+  // Folders a test left read-only are opened first, so that everything goes.
   ~TempDir() {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+  // The names in the folder itself (not below it).
+  std::set<std::string> listing() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) names.insert(e.path().filename().string());
+    return names;
+  }
 
   // Whole-file helpers for the files of the folder.
   static std::string read(const std::filesystem::path& p) {
@@ -52,6 +67,10 @@ class InTempDir : public ::testing::Test {
     std::filesystem::current_path(dir_.path());
   }
   void TearDown() override { std::filesystem::current_path(home_); }
+
+  static std::string read(const std::filesystem::path& p) { return TempDir::read(p); }
+  static void write(const std::filesystem::path& p, std::string_view bytes) { TempDir::write(p, bytes); }
+  std::set<std::string> listing() const { return dir_.listing(); }
 
   TempDir dir_;
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -19,6 +18,7 @@
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
 #include "pm/base/dosmem.h"
+#include "tests/common/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +53,10 @@ TEST(DosEditName, TemplateCases) {
       {"Übung.LXT"_cp, "*.bak", "Übung.bak"_cp},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.source << " with " << c.edit);
     char out[200] = "untouched";
-    EXPECT_EQ(DosEditName(1, c.source, c.edit, out, sizeof out), NO_ERROR) << c.source << " " << c.edit;
-    EXPECT_STREQ(out, c.expected) << c.source << " " << c.edit;
+    EXPECT_EQ(DosEditName(1, c.source, c.edit, out, sizeof out), NO_ERROR);
+    EXPECT_STREQ(out, c.expected);
   }
 }
 
@@ -116,7 +117,10 @@ TEST(DosErrorFromErrno, Mapping) {
       {EINVAL, ERROR_INVALID_PARAMETER},
       {EXDEV, ERROR_ACCESS_DENIED},
   };
-  for (const auto& [err, rc] : cases) EXPECT_EQ(DosErrorFromErrno(err), rc) << err;
+  for (const auto& [err, rc] : cases) {
+    SCOPED_TRACE(testing::Message() << "errno " << err);
+    EXPECT_EQ(DosErrorFromErrno(err), rc);
+  }
 }
 
 // ---- DosCopy and DosDelete -----------------------------------------------
@@ -124,48 +128,31 @@ TEST(DosErrorFromErrno, Mapping) {
 // A fresh folder per test; names given to the services are program text.
 class DosFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tpl = (fs::temp_directory_path() / "lexito-dosfile.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tpl.data()), nullptr);
-    dir_ = tpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-
   // Program text name in the folder; the folder itself is plain ASCII.
-  std::string name(const std::string& cp850_leaf) const { return dir_.string() + "/" + cp850_leaf; }
+  std::string name(const std::string& cp850_leaf) const { return dir_.path().string() + "/" + cp850_leaf; }
   fs::path native(const std::string& utf8_leaf) const { return dir_ / utf8_leaf; }
 
   static void write(const fs::path& p, const std::string& data, mode_t mode = 0644) {
-    std::ofstream(p, std::ios::binary) << data;
+    testing_common::TempDir::write(p, data);
     ASSERT_EQ(chmod(p.c_str(), mode), 0);
   }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  static std::string read(const fs::path& p) { return testing_common::TempDir::read(p); }
   static mode_t mode_of(const fs::path& p) {
     struct stat st {};
     EXPECT_EQ(stat(p.c_str(), &st), 0);
     return st.st_mode & 07777;
   }
-  std::set<std::string> listing() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-    return names;
-  }
+  std::set<std::string> listing() const { return dir_.listing(); }
 
-  fs::path dir_;
+  testing_common::TempDir dir_;
 };
 
 TEST_F(DosFiles, CopyCreatesTargetWithContentAndPermissionBits) {
   for (const mode_t mode : {0600, 0640, 0755, 0444}) {
+    SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode);
     const std::string data = "data " + std::to_string(mode);
     write(native("src"), data, mode);
-    ASSERT_EQ(DosCopy(name("src").c_str(), name("dst").c_str(), 0), NO_ERROR) << mode;
+    EXPECT_EQ(DosCopy(name("src").c_str(), name("dst").c_str(), 0), NO_ERROR);
     EXPECT_EQ(read(native("dst")), data);
     EXPECT_EQ(mode_of(native("dst")), mode);
     EXPECT_EQ(listing(), (std::set<std::string>{"src", "dst"}));
@@ -178,8 +165,9 @@ TEST_F(DosFiles, CopyOfLargeAndEmptyFiles) {
   std::string big(300000, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 256);
   for (const std::string& data : {big, std::string()}) {
+    SCOPED_TRACE(testing::Message() << data.size() << " bytes");
     write(native("src"), data);
-    ASSERT_EQ(DosCopy(name("src").c_str(), name("dst").c_str(), DCPY_EXISTING), NO_ERROR);
+    EXPECT_EQ(DosCopy(name("src").c_str(), name("dst").c_str(), DCPY_EXISTING), NO_ERROR);
     EXPECT_EQ(read(native("dst")), data);
   }
 }
@@ -235,10 +223,11 @@ TEST_F(DosFiles, FailedCopyLeavesTargetWholeAndNoTemporaryFile) {
       {"target is a folder", name("dst"), name("sub"), ERROR_ACCESS_DENIED},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DosCopy(c.source.c_str(), c.target.c_str(), DCPY_EXISTING), c.rc) << c.what;
-    EXPECT_EQ(read(native("dst")), "old") << c.what;
-    EXPECT_EQ(listing(), (std::set<std::string>{"dst", "folder", "sub"})) << c.what;
-    EXPECT_TRUE(fs::is_empty(native("sub"))) << c.what;
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DosCopy(c.source.c_str(), c.target.c_str(), DCPY_EXISTING), c.rc);
+    EXPECT_EQ(read(native("dst")), "old");
+    EXPECT_EQ(listing(), (std::set<std::string>{"dst", "folder", "sub"}));
+    EXPECT_TRUE(fs::is_empty(native("sub")));
   }
 }
 

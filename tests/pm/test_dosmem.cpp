@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,18 +33,21 @@ TEST(DosAllocMem, RefusesBadArguments) {
       {"null result pointer", true, 4096, fALLOC},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     PVOID p = &p;
-    EXPECT_EQ(DosAllocMem(c.null_ppb ? nullptr : &p, c.cb, c.flags), ERROR_INVALID_PARAMETER) << c.what;
-    EXPECT_EQ(p, &p) << c.what;
+    EXPECT_EQ(DosAllocMem(c.null_ppb ? nullptr : &p, c.cb, c.flags), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(p, &p);
   }
 }
 
 TEST(DosAllocMem, RegionIsUsableWithAndWithoutCommit) {
   for (const ULONG flags : {fALLOC, PAG_READ | PAG_WRITE}) {
+    SCOPED_TRACE(flags == fALLOC ? "committed" : "not committed");
     PVOID p = nullptr;
     const ULONG cb = 3 * 4096 + 100;
-    ASSERT_EQ(DosAllocMem(&p, cb, flags), NO_ERROR) << flags;
-    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(DosAllocMem(&p, cb, flags), NO_ERROR);
+    EXPECT_NE(p, nullptr);
+    if (p == nullptr) continue;
     auto* bytes = static_cast<unsigned char*>(p);
     EXPECT_EQ(bytes[0], 0);
     EXPECT_EQ(bytes[cb - 1], 0);
@@ -132,9 +136,10 @@ TEST_F(SubHeap, ExactCapacityThenNoMemWithResultUntouched) {
   }
   // Blocks lie back to back behind the bookkeeping, each its own 400 bytes.
   for (ULONG i = 0; i < kBlocks; ++i) {
-    EXPECT_EQ(blocks[i], at(SUBALLOC_OVERHEAD + i * kRecord)) << i;
+    SCOPED_TRACE("block " + std::to_string(i));
+    EXPECT_EQ(blocks[i], at(SUBALLOC_OVERHEAD + i * kRecord));
     const auto* b = static_cast<const unsigned char*>(blocks[i]);
-    EXPECT_TRUE(std::all_of(b, b + kRecord, [&](unsigned char c) { return c == i + 1; })) << i;
+    EXPECT_TRUE(std::all_of(b, b + kRecord, [&](unsigned char c) { return c == i + 1; }));
   }
   PVOID sentinel = &sentinel;
   EXPECT_EQ(DosSubAllocMem(base_, &sentinel, kRecord), ERROR_DOSSUB_NOMEM);
@@ -187,14 +192,18 @@ TEST_F(SubHeap, FreeingInAnyOrderMergesBackIntoOneBlock) {
       {0, 9, 2, 7, 4, 5, 6, 3, 8, 1},
   };
   for (const auto& order : orders) {
+    SCOPED_TRACE("freed in the order " + ::testing::PrintToString(order));
     std::vector<PVOID> blocks = drain(kRecord);
-    ASSERT_EQ(blocks.size(), kBlocks);
-    for (const ULONG i : order) ASSERT_EQ(DosSubFreeMem(base_, blocks[i], kRecord), NO_ERROR) << i;
+    EXPECT_EQ(blocks.size(), kBlocks);
+    if (blocks.size() != kBlocks) continue;
+    for (const ULONG i : order) EXPECT_EQ(DosSubFreeMem(base_, blocks[i], kRecord), NO_ERROR) << "block " << i;
     // Only a fully merged free list has room for the whole heap at once.
     PVOID whole = nullptr;
-    ASSERT_EQ(DosSubAllocMem(base_, &whole, kBlocks * kRecord), NO_ERROR) << ::testing::PrintToString(order);
+    EXPECT_EQ(DosSubAllocMem(base_, &whole, kBlocks * kRecord), NO_ERROR);
     EXPECT_EQ(whole, at(SUBALLOC_OVERHEAD));
-    ASSERT_EQ(DosSubFreeMem(base_, whole, kBlocks * kRecord), NO_ERROR);
+    if (whole != nullptr) {
+      EXPECT_EQ(DosSubFreeMem(base_, whole, kBlocks * kRecord), NO_ERROR);
+    }
   }
 }
 
@@ -262,7 +271,10 @@ TEST_F(SubHeap, RefusedFreesChangeNothing) {
       {"size 0", blocks[0], 0, ERROR_DOSSUB_BADSIZE},
       {"runs past the heap", blocks[9], 2 * kRecord, ERROR_DOSSUB_BADSIZE},
   };
-  for (const Case& c : cases) EXPECT_EQ(DosSubFreeMem(base_, c.pb, c.cb), c.rc) << c.what;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DosSubFreeMem(base_, c.pb, c.cb), c.rc);
+  }
 
   // Exactly the two holes are free, nothing else.
   std::vector<PVOID> again = drain(kRecord);

@@ -28,8 +28,10 @@ TEST(DosBeepSamples, HaveTheFrequencyAndLengthAsked) {
     ULONG frequency, duration, rate;
   } cases[] = {{440, 200, 44100}, {1200, 100, 44100}, {37, 1000, 8000}, {3000, 50, 48000}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frequency << " Hz for " << c.duration << " ms at " << c.rate << " Hz");
     const auto s = DosBeepSamples(c.frequency, c.duration, c.rate);
-    ASSERT_EQ(s.size(), std::size_t{c.rate} * c.duration / 1000);
+    EXPECT_EQ(s.size(), std::size_t{c.rate} * c.duration / 1000);
+    if (s.empty()) continue;
     // A sine crosses zero upwards once per period.
     int rising = 0, peak = 0;
     for (std::size_t i = 1; i < s.size(); ++i) {
@@ -37,7 +39,7 @@ TEST(DosBeepSamples, HaveTheFrequencyAndLengthAsked) {
       peak = std::max(peak, std::abs(int{s[i]}));
     }
     const double periods = c.frequency * c.duration / 1000.0;
-    EXPECT_NEAR(rising, periods, 1.5) << c.frequency << " Hz";
+    EXPECT_NEAR(rising, periods, 1.5);
     EXPECT_GT(peak, 32767 * 0.25) << "audible";
     EXPECT_LE(peak, 32767 * 0.3 + 1) << "not clipped";
     // It fades in and out.

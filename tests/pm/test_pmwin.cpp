@@ -18,6 +18,7 @@
 #include "pm/win/internal.h"
 #include "pm/win/pmres.h"
 #include "pm/win/pmwin.h"
+#include "tests/common/bound.h"
 
 using pmtest::Dialog;
 using pmtest::Driver;
@@ -150,8 +151,9 @@ TEST_F(PmWin, ControlsAreFoundByIdAndPlacedFromTheLowerLeftInDialogUnits) {
   HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestProc, 0, 9001, nullptr);
   ASSERT_NE(dlg, NULLHANDLE);
   for (const DlgControl& c : kAllControls) {
+    SCOPED_TRACE("control " + std::to_string(c.id));
     HWND h = WinWindowFromID(dlg, c.id);
-    ASSERT_NE(h, NULLHANDLE) << c.id;
+    EXPECT_NE(h, NULLHANDLE);
     EXPECT_EQ(WinQueryWindowUShort(h, QWS_ID), c.id);
   }
   EXPECT_EQ(WinWindowFromID(dlg, 999), NULLHANDLE);
@@ -289,12 +291,13 @@ TEST_F(PmWin, QueryTextCutsToTheBufferAndTerminates) {
     const char* expected;
   };
   for (const Case& c : {Case{1, ""}, Case{3, "AB"}, Case{7, "ABCDEF"}, Case{8, "ABCDEFG"}, Case{255, "ABCDEFG"}}) {
+    SCOPED_TRACE("buffer of " + std::to_string(c.size));
     char buf[300];
     std::memset(buf, '#', sizeof buf);
     const ULONG n = WinQueryDlgItemText(dlg, 11, c.size, buf);
-    EXPECT_STREQ(buf, c.expected) << c.size;
-    EXPECT_EQ(n, std::strlen(c.expected)) << c.size;
-    EXPECT_EQ(buf[c.size], '#') << "wrote past the buffer of " << c.size;
+    EXPECT_STREQ(buf, c.expected);
+    EXPECT_EQ(n, std::strlen(c.expected));
+    EXPECT_EQ(buf[c.size], '#') << "wrote past the buffer";
   }
   // Window text of the other kinds: static text, button, dialog title.
   char buf[40];
@@ -331,10 +334,11 @@ TEST_F(PmWin, DialogItemShortsAreDecimalText) {
       {"70000", FALSE, FALSE, 0},   {"abc", TRUE, FALSE, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << (c.fSigned ? "\" signed" : "\" unsigned"));
     WinSetDlgItemText(dlg, 11, c.text);
     SHORT v = 1234;
-    EXPECT_EQ(WinQueryDlgItemShort(dlg, 11, &v, c.fSigned), c.ok) << c.text;
-    EXPECT_EQ(v, c.ok ? c.value : 1234) << c.text;
+    EXPECT_EQ(WinQueryDlgItemShort(dlg, 11, &v, c.fSigned), c.ok);
+    EXPECT_EQ(v, c.ok ? c.value : 1234);
   }
   WinDestroyWindow(dlg);
 }
@@ -895,17 +899,21 @@ TEST(PmMessageBox, StylesGiveTheirButtonsAndResults) {
   EXPECT_EQ(16417u, MB_OKCANCEL | MB_WARNING | MB_MOVEABLE);
   EXPECT_EQ(16404u, MB_YESNO | MB_QUERY | MB_MOVEABLE);
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << ", answer " << c.answer);
     Driver driver;
     if (c.buttons.size() > 1) driver.answer(c.answer);
-    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, NULLHANDLE, "Text"_cp, "Titel"_cp, 263, c.style), c.answer) << c.style;
-    ASSERT_EQ(driver.boxes().size(), 1u);
-    EXPECT_EQ(driver.boxes()[0].buttons, c.buttons) << c.style;
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, NULLHANDLE, "Text"_cp, "Titel"_cp, 263, c.style), c.answer);
+    EXPECT_EQ(driver.boxes().size(), 1u);
+    if (driver.boxes().empty()) continue;
+    EXPECT_EQ(driver.boxes()[0].buttons, c.buttons);
     EXPECT_EQ(driver.boxes()[0].answer, c.answer);
   }
 }
 
 TEST(PmMessageBox, LogKeepsOwnerTitleTextStyleAndIdOfEveryBox) {
-  HWND owner = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, 800, nullptr);
+  const testing_common::Bound inner(RT_DIALOG, kInnerDlg.id, &kInnerDlg);
+  HWND owner = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, kInnerDlg.id, nullptr);
+  ASSERT_NE(owner, NULLHANDLE);
   Driver driver;
   driver.answer(MBID_NO);
   WinMessageBox(HWND_DESKTOP, owner, "Kein gültiger Dateiname!"_cp, "Fehler!"_cp, 263, 16448);

@@ -11,18 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pm/base/cp850.h"
 #include "pm/base/prf.h"
+#include "tests/common/tempdir.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -30,33 +28,8 @@ using namespace std::string_literals;
 namespace {
 
 // Each test runs in a folder of its own, which is the current directory.
-class Prf : public ::testing::Test {
+class Prf : public testing_common::InTempDir {
  protected:
-  void SetUp() override {
-    char tpl[] = "/tmp/lexitorium-prf-XXXXXX";
-    ASSERT_NE(mkdtemp(tpl), nullptr);
-    dir_ = tpl;
-    home_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void write(const fs::path& p, std::string_view text) {
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  std::set<std::string> listing() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
-    return names;
-  }
-
   // The value of app/key as data, or nothing when the query fails.
   static std::optional<std::string> data(HINI hini, const char* app, const char* key) {
     char buf[512];
@@ -73,9 +46,6 @@ class Prf : public ::testing::Test {
     EXPECT_TRUE(PrfCloseProfile(hini));
     return v;
   }
-
-  fs::path dir_;
-  fs::path home_;
 };
 
 TEST_F(Prf, ValuesSurviveCloseAndOpen) {
@@ -173,15 +143,16 @@ TEST_F(Prf, QueryDataChecksKeyAndBufferSize) {
       {"no handle", 0, "A", "K", 8, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     char buf[8] = "untouch";
     ULONG len = c.size;
-    EXPECT_EQ(PrfQueryProfileData(c.hini, c.app, c.key, buf, &len), c.ok ? TRUE : FALSE) << c.what;
+    EXPECT_EQ(PrfQueryProfileData(c.hini, c.app, c.key, buf, &len), c.ok ? TRUE : FALSE);
     if (c.ok) {
-      EXPECT_EQ(len, 3u) << c.what;
-      EXPECT_EQ(std::string(buf, 3), "\x01\x02\x03") << c.what;
+      EXPECT_EQ(len, 3u);
+      EXPECT_EQ(std::string(buf, 3), "\x01\x02\x03");
     } else {
-      EXPECT_EQ(len, 0u) << c.what;
-      EXPECT_STREQ(buf, "untouch") << c.what;
+      EXPECT_EQ(len, 0u);
+      EXPECT_STREQ(buf, "untouch");
     }
   }
   ULONG len = 8;
@@ -216,9 +187,10 @@ TEST_F(Prf, QueryStringTakesDefaultAndCuts) {
       {"no room at all", "T", "A4", 0, 0, "untouched"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     char buf[20] = "untouched";
-    EXPECT_EQ(PrfQueryProfileString(hini, "A", c.key, c.def, buf, c.size), c.result) << c.what;
-    EXPECT_STREQ(buf, c.text) << c.what;
+    EXPECT_EQ(PrfQueryProfileString(hini, "A", c.key, c.def, buf, c.size), c.result);
+    EXPECT_STREQ(buf, c.text);
   }
   char buf[20] = "untouched";
   EXPECT_EQ(PrfQueryProfileString(hini, "A", "T", "A4", nullptr, 20), 0u);
@@ -259,10 +231,11 @@ TEST_F(Prf, NamesThatTheFileCannotHoldAreRefused) {
   const HINI hini = PrfOpenProfile("P.INI");
   ASSERT_NE(hini, 0u);
   for (const char* name : bad) {
-    EXPECT_FALSE(PrfWriteProfileString(hini, name, "K", "v")) << name;
-    EXPECT_FALSE(PrfWriteProfileString(hini, "A", name, "v")) << name;
-    EXPECT_FALSE(PrfWriteProfileData(hini, name, "K", "v", 1)) << name;
-    EXPECT_FALSE(PrfWriteProfileData(hini, "A", name, nullptr, 0)) << name;
+    SCOPED_TRACE(testing::Message() << "name \"" << name << '"');
+    EXPECT_FALSE(PrfWriteProfileString(hini, name, "K", "v"));
+    EXPECT_FALSE(PrfWriteProfileString(hini, "A", name, "v"));
+    EXPECT_FALSE(PrfWriteProfileData(hini, name, "K", "v", 1));
+    EXPECT_FALSE(PrfWriteProfileData(hini, "A", name, nullptr, 0));
   }
   EXPECT_FALSE(PrfWriteProfileString(hini, nullptr, "K", "v"));
   // Nothing changed, so nothing is written.
@@ -275,6 +248,7 @@ TEST_F(Prf, UnknownHandlesAreRefused) {
   ASSERT_NE(hini, 0u);
   ASSERT_TRUE(PrfCloseProfile(hini));
   for (const HINI h : {HINI{0}, hini}) {
+    SCOPED_TRACE(h == 0 ? "no handle" : "a closed profile");
     EXPECT_FALSE(PrfCloseProfile(h));
     EXPECT_FALSE(PrfWriteProfileString(h, "A", "K", "v"));
     EXPECT_FALSE(PrfWriteProfileData(h, "A", "K", "v", 1));
@@ -364,7 +338,10 @@ TEST_F(Prf, DamagedLinesReadAsMissingKeys) {
       {"raw control character 0x18", "[A]\nK = \"\x18\"\n", missing},
       {"bad UTF-8 in the key", "[A]\nK\xFF = 01\n", missing},
   };
-  for (const Case& c : cases) EXPECT_EQ(data_in(c.file, "A", "K"), c.k) << c.what;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(data_in(c.file, "A", "K"), c.k);
+  }
 
   // Keys under a damaged section line do not fall into the section before it.
   EXPECT_EQ(data_in("[B]\nX = 01\n[A\nK = 02\n", "B", "K"), std::nullopt);
@@ -402,6 +379,7 @@ TEST_F(Prf, RandomFilesReadTheSameAfterRewriting) {
   const auto pick = [&rng](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
   int rounds_with_keys = 0;
   for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     std::string file;
     for (int lines = static_cast<int>(rng() % 12); lines > 0; --lines) {
       std::string line;
@@ -423,19 +401,20 @@ TEST_F(Prf, RandomFilesReadTheSameAfterRewriting) {
     write("P.INI", file);
 
     HINI hini = PrfOpenProfile("P.INI");
-    ASSERT_NE(hini, 0u) << round;
+    EXPECT_NE(hini, 0u);
+    if (hini == 0) continue;
     std::vector<std::optional<std::string>> before;
     for (const std::string& a : names)
       for (const std::string& k : names) before.push_back(data(hini, a.c_str(), k.c_str()));
     rounds_with_keys += std::any_of(before.begin(), before.end(), [](const auto& v) { return v.has_value(); });
     PrfWriteProfileData(hini, "Z", "Z", "z", 1);  // makes the close write the file
-    ASSERT_TRUE(PrfCloseProfile(hini)) << round;
+    EXPECT_TRUE(PrfCloseProfile(hini));
 
     hini = PrfOpenProfile("P.INI");
     std::size_t i = 0;
     for (const std::string& a : names)
       for (const std::string& k : names)
-        EXPECT_EQ(data(hini, a.c_str(), k.c_str()), before[i++]) << "round " << round << " " << a << "/" << k;
+        EXPECT_EQ(data(hini, a.c_str(), k.c_str()), before[i++]) << a << "/" << k;
     PrfCloseProfile(hini);
   }
   // The generator must give files with keys in them for the test to mean anything.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,17 +17,18 @@ namespace {
 TEST(DialogTemplates, EveryDialogFitsAndNoControlsOverlap) {
   ASSERT_FALSE(DialogTemplates().empty());
   for (const DlgTemplate* t : DialogTemplates()) {
+    SCOPED_TRACE("dialog " + std::to_string(t->id));
     const DlgTemplate& d = *t;
     auto container = [](CtlKind k) { return k == CtlKind::GroupBox || k == CtlKind::Frame || k == CtlKind::FilledRect; };
     for (std::size_t i = 0; i < d.count; ++i) {
       const DlgControl& a = d.controls[i];
       EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.cx <= d.cx && a.y + a.cy <= d.cy)
-          << "dialog " << d.id << " control " << a.id << " leaves the dialog";
+          << "control " << a.id << " leaves the dialog";
       for (std::size_t j = i + 1; j < d.count; ++j) {
         const DlgControl& b = d.controls[j];
         if (container(a.kind) || container(b.kind)) continue;
         const QRect ra(a.x, a.y, a.cx, a.cy), rb(b.x, b.y, b.cx, b.cy);
-        EXPECT_FALSE(ra.intersects(rb)) << "dialog " << d.id << ": " << a.id << " overlaps " << b.id;
+        EXPECT_FALSE(ra.intersects(rb)) << a.id << " overlaps " << b.id;
       }
     }
   }
@@ -50,13 +52,15 @@ TEST(DialogTemplates, NewFileDialogHasItsControlsInTemplateOrder) {
   };
   // Each label directly above its field; the three buttons in one row below all fields.
   for (auto [field, label] : {std::pair{801, 802}, {803, 804}, {807, 808}}) {
+    SCOPED_TRACE(testing::Message() << "field " << field << " with label " << label);
     EXPECT_EQ(ctl(field).kind, CtlKind::EntryField);
     EXPECT_EQ(ctl(label).kind, CtlKind::StaticText);
-    EXPECT_GE(ctl(label).y, ctl(field).y + ctl(field).cy) << label;
+    EXPECT_GE(ctl(label).y, ctl(field).y + ctl(field).cy);
   }
   EXPECT_GT(ctl(801).y, ctl(803).y);
   EXPECT_GT(ctl(803).y, ctl(807).y);
   for (USHORT b : {805, 806, 809}) {
+    SCOPED_TRACE("button " + std::to_string(b));
     EXPECT_EQ(ctl(b).kind, CtlKind::PushButton);
     EXPECT_EQ(ctl(b).y, ctl(805).y);
     EXPECT_LT(ctl(b).y + ctl(b).cy, ctl(807).y);

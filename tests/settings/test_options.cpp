@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -24,6 +23,7 @@
 #include "pm/base/prf.h"
 #include "settings/options.h"
 #include "store/dbank.h"
+#include "tests/common/tempdir.h"
 #include "ui/message.h"
 
 namespace fs = std::filesystem;
@@ -145,14 +145,10 @@ Box unread(const char* key) { return {kOwner, "LEXITO.INI: "s + key + " konnte n
 
 // Each test runs with a fresh record pool in a folder of its own, which is
 // the current directory, and collects the error boxes.
-class Options : public ::testing::Test {
+class Options : public testing_common::InTempDir {
  protected:
   void SetUp() override {
-    char tpl[] = "/tmp/lexitorium-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(tpl), nullptr);
-    dir_ = tpl;
-    home_ = fs::current_path();
-    fs::current_path(dir_);
+    InTempDir::SetUp();
     boxes().clear();
     previous_ = SetMessageHandler([](ULONG owner, const char* text) { boxes().push_back({owner, text}); });
     ASSERT_EQ(Reserve_Pool(), 0);
@@ -160,19 +156,7 @@ class Options : public ::testing::Test {
   void TearDown() override {
     Release_Pool();
     SetMessageHandler(previous_);
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static void write(const fs::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
-  std::set<std::string> listing() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
-    return names;
+    InTempDir::TearDown();
   }
 
   // Writes o to the profile through Write_Options.
@@ -195,8 +179,6 @@ class Options : public ::testing::Test {
     return Read_Options(kOwner);
   }
 
-  fs::path dir_;
-  fs::path home_;
   MessageHandler previous_ = nullptr;
 };
 
@@ -228,19 +210,20 @@ TEST_F(Options, DefaultsAreWrittenAsThirtyEightKeys) {
   const HINI hini = PrfOpenProfile("LEXITO.INI");
   ASSERT_NE(hini, 0u);
   for (const NumberKey& k : kNumberKeys) {
+    SCOPED_TRACE(k.key);
     unsigned char buf[8];
     ULONG len = sizeof buf;
-    ASSERT_TRUE(PrfQueryProfileData(hini, k.app, k.key, buf, &len)) << k.key;
+    EXPECT_TRUE(PrfQueryProfileData(hini, k.app, k.key, buf, &len));
     const ULONG def = k.def;
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), len), std::string(reinterpret_cast<const char*>(&def), k.size))
-        << k.key;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), len), std::string(reinterpret_cast<const char*>(&def), k.size));
   }
   for (const TextKey& k : kTextKeys) {
+    SCOPED_TRACE(k.key);
     char buf[64];
     ULONG len = sizeof buf;
-    ASSERT_TRUE(PrfQueryProfileData(hini, kP, k.key, buf, &len)) << k.key;
+    EXPECT_TRUE(PrfQueryProfileData(hini, kP, k.key, buf, &len));
     const std::string expected_text = k.key == "SortierFolge"s ? "Alphabetisch \x18"s : ""s;
-    EXPECT_EQ(std::string(buf, len), expected_text + '\0') << k.key;
+    EXPECT_EQ(std::string(buf, len), expected_text + '\0');
   }
   PrfCloseProfile(hini);
 
@@ -275,13 +258,14 @@ TEST_F(Options, WrittenRecordReadsBackWhole) {
 
 TEST_F(Options, MissingNumberKeyGivesOneBoxAndZero) {
   for (const NumberKey& k : kNumberKeys) {
+    SCOPED_TRACE(k.key);
     LEXITORIUM_OPTIONS expected = distinct();
     store(expected);
     remove_key(k.app, k.key);
     set(expected, k, 0);
-    EXPECT_EQ(read_options(), OPTIONS_READ) << k.key;
-    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << k.key;
-    EXPECT_EQ(boxes(), std::vector<Box>{unread(k.key)}) << k.key;
+    EXPECT_EQ(read_options(), OPTIONS_READ);
+    EXPECT_EQ(dump(lexitorium_options), dump(expected));
+    EXPECT_EQ(boxes(), std::vector<Box>{unread(k.key)});
     if (k.key == "AnzahlAbfragen"s && !boxes().empty()) {
       EXPECT_EQ(boxes()[0].text, "LEXITO.INI: AnzahlAbfragen konnte nicht gelesen werden!");
     }
@@ -301,13 +285,14 @@ TEST_F(Options, BoxesComeInReadingOrder) {
 
 TEST_F(Options, MissingTextKeyTakesItsFallbackSilently) {
   for (const TextKey& k : kTextKeys) {
+    SCOPED_TRACE(k.key);
     LEXITORIUM_OPTIONS expected = distinct();
     store(expected);
     remove_key(kP, k.key);
     std::strcpy(k.field(expected), k.fallback);
-    EXPECT_EQ(read_options(), OPTIONS_READ) << k.key;
-    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << k.key;
-    EXPECT_TRUE(boxes().empty()) << k.key;
+    EXPECT_EQ(read_options(), OPTIONS_READ);
+    EXPECT_EQ(dump(lexitorium_options), dump(expected));
+    EXPECT_TRUE(boxes().empty());
   }
 }
 
@@ -322,18 +307,19 @@ TEST_F(Options, LongTextsAreCutToTheirFields) {
       {"Font", 45, 44},         {"Device", 44, 44},       {"PaperSize", 300, 44},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " of " << c.stored << " characters");
     store(distinct());
     std::string stored;
     for (std::size_t i = 0; i < c.stored; ++i) stored += static_cast<char>('a' + i % 26);
     const HINI hini = PrfOpenProfile("LEXITO.INI");
     PrfWriteProfileString(hini, kP, c.key, stored.c_str());
-    ASSERT_TRUE(PrfCloseProfile(hini));
+    EXPECT_TRUE(PrfCloseProfile(hini));
 
     LEXITORIUM_OPTIONS expected = distinct();
     for (const TextKey& k : kTextKeys)
       if (k.key == std::string(c.key)) std::strcpy(k.field(expected), stored.substr(0, c.kept).c_str());
-    EXPECT_EQ(read_options(), OPTIONS_READ) << c.key << " " << c.stored;
-    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << c.key << " " << c.stored;
+    EXPECT_EQ(read_options(), OPTIONS_READ);
+    EXPECT_EQ(dump(lexitorium_options), dump(expected));
     EXPECT_TRUE(boxes().empty());
   }
 }
@@ -365,11 +351,13 @@ TEST_F(Options, DamagedProfilesReadAsMissingKeys) {
       {"junk line before a section", "[TagOptions]", "\x01\x02\xFF\xFE\x00junk\n[TagOptions]"s, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     const LEXITORIUM_OPTIONS written = distinct();
     store(written);
     std::string file = read("LEXITO.INI");
     const std::size_t at = file.find(std::string("\n") + c.line);
-    ASSERT_NE(at, std::string::npos) << c.what;
+    EXPECT_NE(at, std::string::npos) << "no line " << c.line;
+    if (at == std::string::npos) continue;
     file.replace(at + 1, file.find('\n', at + 1) - at - 1, c.by);
     write("LEXITO.INI", file);
 
@@ -384,9 +372,9 @@ TEST_F(Options, DamagedProfilesReadAsMissingKeys) {
       for (const TextKey& k : kTextKeys)
         if (k.key == std::string(key)) std::strcpy(k.field(expected), k.fallback);
     }
-    EXPECT_EQ(read_options(), OPTIONS_READ) << c.what;
-    EXPECT_EQ(dump(lexitorium_options), dump(expected)) << c.what;
-    EXPECT_EQ(boxes(), expected_boxes) << c.what;
+    EXPECT_EQ(read_options(), OPTIONS_READ);
+    EXPECT_EQ(dump(lexitorium_options), dump(expected));
+    EXPECT_EQ(boxes(), expected_boxes);
   }
 }
 
@@ -411,17 +399,18 @@ TEST_F(Options, FileWithoutAnyKeyGivesResultTwoAndDefaults) {
       {"profile too large", huge},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     write("LEXITO.INI", c.file);
-    EXPECT_EQ(read_options(), OPTIONS_UNREADABLE) << c.what;
-    EXPECT_EQ(dump(lexitorium_options), dump(defaults())) << c.what;
-    EXPECT_TRUE(boxes().empty()) << c.what;
+    EXPECT_EQ(read_options(), OPTIONS_UNREADABLE);
+    EXPECT_EQ(dump(lexitorium_options), dump(defaults()));
+    EXPECT_TRUE(boxes().empty());
 
     // What the main window does next.
-    EXPECT_EQ(Write_Options(kOwner), 0) << c.what;
-    EXPECT_EQ(read_options(), OPTIONS_READ) << c.what;
-    EXPECT_EQ(dump(lexitorium_options), dump(defaults())) << c.what;
-    EXPECT_TRUE(boxes().empty()) << c.what;
-    EXPECT_EQ(listing(), std::set<std::string>{"LEXITO.INI"}) << c.what;
+    EXPECT_EQ(Write_Options(kOwner), 0);
+    EXPECT_EQ(read_options(), OPTIONS_READ);
+    EXPECT_EQ(dump(lexitorium_options), dump(defaults()));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(listing(), std::set<std::string>{"LEXITO.INI"});
   }
 }
 
@@ -491,7 +480,10 @@ TEST(SortNames, WordBlankAndArrowInTheirOrder) {
   const std::vector<std::string> names(std::begin(SORT_NAMES), std::end(SORT_NAMES));
   EXPECT_EQ(names, (std::vector<std::string>{"Alphabetisch \x18", "Lernstatus \x18", "Eingabedatum \x19",
                                              "Letzte Abfrage \x18", "Wissensstand \x18"}));
-  for (const std::string& n : names) EXPECT_LT(n.size(), PO_SORT_SIZE);
+  for (const std::string& n : names) {
+    SCOPED_TRACE(cp850::to_utf8(n));
+    EXPECT_LT(n.size(), PO_SORT_SIZE);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "pm/base/cp850.h"
@@ -79,6 +81,9 @@ class Frame : public testing::Test {
     ASSERT_TRUE(WinRegisterClass(hab, "TestClient", ClientProc, CS_SIZEREDRAW, 0));
   }
   void TearDown() override {
+    if (hHelp) WinDestroyHelpInstance(hHelp);
+    hHelp = NULLHANDLE;
+    WinSetHelpLibraryFolder(nullptr);
     if (hwndFrame) WinDestroyWindow(hwndFrame);
     hwndFrame = hwndClient = hwndStatus = hwndMenu = hwndToolbar = NULLHANDLE;
     is_file_active = 0;
@@ -123,11 +128,12 @@ TEST(FrameStart, ScreenSizeIsTheScreenDividedByOnePointSixAndOnePointEight) {
   };
   for (const Case& c : {Case{1024, 768, 640, 426}, Case{800, 600, 500, 333}, Case{1280, 1024, 800, 568},
                         Case{1366, 768, 853, 426}, Case{1920, 1080, 1200, 600}}) {
+    SCOPED_TRACE(testing::Message() << "screen " << c.sx << "x" << c.sy);
     pmtest::FakeScreen screen(c.sx, c.sy);
     LONG cx = -1, cy = -1;
     ScreenSize(&cx, &cy);
-    EXPECT_EQ(cx, c.cx) << c.sx << "x" << c.sy;
-    EXPECT_EQ(cy, c.cy) << c.sx << "x" << c.sy;
+    EXPECT_EQ(cx, c.cx);
+    EXPECT_EQ(cy, c.cy);
   }
 }
 
@@ -265,22 +271,24 @@ TEST_F(Formatting, MissingClientOrMenuAddsNothing) {
       {"menu past the count", {Client(), Menu()}, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     g_fake.entries = c.entries;
     g_fake.count = c.count;
     std::vector<SWP> swp;
-    EXPECT_EQ(Format(swp), static_cast<ULONG>(c.count)) << c.what;
+    EXPECT_EQ(Format(swp), static_cast<ULONG>(c.count));
     for (std::size_t i = 0; i < c.entries.size(); ++i) {
-      EXPECT_EQ(swp[i].y, c.entries[i].y) << c.what;
-      EXPECT_EQ(swp[i].cy, c.entries[i].cy) << c.what;
+      EXPECT_EQ(swp[i].y, c.entries[i].y) << "entry " << i;
+      EXPECT_EQ(swp[i].cy, c.entries[i].cy) << "entry " << i;
     }
-    EXPECT_EQ(swp[c.entries.size()].hwnd, NULLHANDLE) << c.what;
-    EXPECT_EQ(swp[c.entries.size() + 1].hwnd, NULLHANDLE) << c.what;
-    EXPECT_EQ(g_askedWidth, 0) << c.what;
+    EXPECT_EQ(swp[c.entries.size()].hwnd, NULLHANDLE);
+    EXPECT_EQ(swp[c.entries.size() + 1].hwnd, NULLHANDLE);
+    EXPECT_EQ(g_askedWidth, 0);
   }
 }
 
 TEST_F(Formatting, ControlCountIsTheFramesOwnPlusTwo) {
   for (LONG own : {0, 2, 5}) {
+    SCOPED_TRACE(testing::Message() << own << " of the frame's own");
     g_fake.count = own;
     EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndFrame, WM_QUERYFRAMECTLCOUNT, MPVOID, MPVOID)), static_cast<ULONG>(own + 2));
   }
@@ -295,7 +303,7 @@ TEST_F(Frame, RealFrameCountsMenuAndClientPlusTwo) {
 
 TEST_F(Frame, MenuToolbarClientAndStatusLineStackFromTopToBottom) {
   for (int screenWidth : {1024, 320}) {
-    SCOPED_TRACE(screenWidth);
+    SCOPED_TRACE(testing::Message() << "screen " << screenWidth << " wide");
     Build(screenWidth, 768);
     MainWindow w(hwndFrame);
     const auto f = w.frameSize();
@@ -308,7 +316,8 @@ TEST_F(Frame, MenuToolbarClientAndStatusLineStackFromTopToBottom) {
     EXPECT_EQ(status.y, client.y + client.cy);
     EXPECT_EQ(status.y + status.cy, f.cy);
     EXPECT_EQ(status.cy, menu.cy);
-    for (const auto& r : {menu, tool, client, status}) {
+    for (const auto& [what, r] : {std::pair{"menu", menu}, {"toolbar", tool}, {"client", client}, {"status", status}}) {
+      SCOPED_TRACE(what);
       EXPECT_EQ(r.x, 0);
       EXPECT_EQ(r.cx, f.cx);
     }
@@ -348,6 +357,31 @@ TEST_F(Frame, StatusTextMessageGoesToTheStatusLineOthersToTheStandardProcedure) 
   EXPECT_EQ(Commands()[0].a, 720);
 }
 
+TEST_F(Frame, StatusLineShowsTheActiveFileOrKeine) {
+  Build();
+  MainWindow w(hwndFrame);
+  std::strcpy(Current_File, "/home/anna/VOK/SPANISCH.LXT");
+  Extract_Filename();
+  is_file_active = 1;
+  PostStatusText("Vokabel-Datei wurde gesichert");
+  w.flush();
+  EXPECT_EQ(w.text(hwndStatus), "Vokabel-Datei wurde gesichert  Aktive Datei: SPANISCH.LXT");
+
+  is_file_active = 0;
+  // Posted from another thread, shown on the user-interface thread.
+  std::thread([] { PostStatusText("Vokabel-Datei wurde geschlossen"); }).join();
+  w.flush();
+  EXPECT_EQ(w.text(hwndStatus), "Vokabel-Datei wurde geschlossen  Aktive Datei: keine");
+  EXPECT_STREQ(Current_File_Only, "keine");
+
+  // A text too long for the line is cut, never overflows.
+  const std::string long_text(150, 'x');
+  Status_Text(long_text.c_str());
+  EXPECT_EQ(std::strlen(ausgabe), sizeof ausgabe - 1);
+  EXPECT_EQ(w.text(hwndStatus), std::string(99, 'x'));
+  EXPECT_EQ(driver.statusTexts().size(), 3u);
+}
+
 // ---- Menus ----------------------------------------------------------------------------
 
 TEST_F(Frame, MenuBarShowsEveryItemWithMnemonicAndShortcutText) {
@@ -374,7 +408,10 @@ TEST_F(Frame, MenuBarShowsEveryItemWithMnemonicAndShortcutText) {
       {715, "Hilfe &benutzen"},
       {720, "&Produktinformation"},
   };
-  for (const auto& [id, text] : items) EXPECT_EQ(w.menuText(id), text) << id;
+  for (const auto& [id, text] : items) {
+    SCOPED_TRACE("item " + std::to_string(id));
+    EXPECT_EQ(w.menuText(id), text);
+  }
 }
 
 TEST_F(Frame, ToolbarHoldsTheTenButtonsInOrder) {
@@ -400,13 +437,14 @@ TEST_F(Frame, ToolbarFollowsTheFileStateWithTheNextMessageToTheClient) {
   Build();
   MainWindow w(hwndFrame);
   for (int file : {0, 1, 0}) {
-    SCOPED_TRACE(file);
+    SCOPED_TRACE(file ? "with a file" : "without a file");
     is_file_active = static_cast<USHORT>(file);
     WinSendMsg(hwndClient, WM_NULL, MPVOID, MPVOID);
     for (USHORT id : kTools) {
+      SCOPED_TRACE("button " + std::to_string(id));
       for (const Rule& r : kRules) {
         if (r.id == id) {
-          EXPECT_EQ(w.toolEnabled(id), file ? r.withFile : r.withoutFile) << id;
+          EXPECT_EQ(w.toolEnabled(id), file ? r.withFile : r.withoutFile);
         }
       }
     }
@@ -417,23 +455,27 @@ TEST_F(Frame, PulldownFollowsTheFileStateEachTimeItOpens) {
   Build();
   MainWindow w(hwndFrame);
   for (int file : {0, 1, 0}) {
+    SCOPED_TRACE(file ? "with a file" : "without a file");
     is_file_active = static_cast<USHORT>(file);
     for (const Rule& r : kRules) {
+      SCOPED_TRACE("item " + std::to_string(r.id));
       g_seen.clear();
       const bool expected = file ? r.withFile : r.withoutFile;
-      EXPECT_EQ(w.choose(r.id), expected) << r.id << " with file " << file;
-      ASSERT_FALSE(g_seen.empty()) << r.id;
+      EXPECT_EQ(w.choose(r.id), expected);
+      EXPECT_FALSE(g_seen.empty());
+      if (g_seen.empty()) continue;
       // WM_INITMENU came first, with the pull-down's id and window.
       EXPECT_EQ(g_seen.front().msg, WM_INITMENU);
       EXPECT_EQ(g_seen.front().a, r.pulldown);
       EXPECT_NE(g_seen.front().hwnd2, NULLHANDLE);
       const auto cmds = Commands();
       if (expected) {
-        ASSERT_EQ(cmds.size(), 1u) << r.id;
+        EXPECT_EQ(cmds.size(), 1u);
+        if (cmds.empty()) continue;
         EXPECT_EQ(cmds[0].a, r.id);
         EXPECT_EQ(cmds[0].b, CMDSRC_MENU);
       } else {
-        EXPECT_TRUE(cmds.empty()) << r.id;
+        EXPECT_TRUE(cmds.empty());
       }
     }
   }
@@ -462,19 +504,22 @@ TEST_F(Frame, ToolbarButtonsSendTheirCommandsOnlyWhenEnabled) {
   Build();
   MainWindow w(hwndFrame);
   for (int file : {0, 1}) {
+    SCOPED_TRACE(file ? "with a file" : "without a file");
     is_file_active = static_cast<USHORT>(file);
     WinSendMsg(hwndClient, WM_NULL, MPVOID, MPVOID);
     for (const USHORT id : kTools) {
+      SCOPED_TRACE("button " + std::to_string(id));
       g_seen.clear();
       const bool enabled = w.toolEnabled(id);
       w.clickTool(id);
       const auto cmds = Commands();
       if (enabled) {
-        ASSERT_EQ(cmds.size(), 1u) << id;
+        EXPECT_EQ(cmds.size(), 1u);
+        if (cmds.empty()) continue;
         EXPECT_EQ(cmds[0].a, id);
         EXPECT_EQ(cmds[0].b, CMDSRC_MENU);
       } else {
-        EXPECT_TRUE(cmds.empty()) << id;
+        EXPECT_TRUE(cmds.empty());
       }
     }
   }
@@ -490,14 +535,17 @@ TEST_F(Frame, TheElevenAcceleratorsSendTheirCommandsWhateverTheFileState) {
       {"Ctrl+N", 205}, {"Ctrl+B", 210}, {"F5", 505}, {"F6", 510},     {"Ctrl+L", 730},
   };
   for (int file : {0, 1}) {
+    SCOPED_TRACE(file ? "with a file" : "without a file");
     is_file_active = static_cast<USHORT>(file);
     for (const auto& [key, cmd] : keys) {
+      SCOPED_TRACE(key);
       g_seen.clear();
       w.key(key);
       const auto cmds = Commands();
-      ASSERT_EQ(cmds.size(), 1u) << key;
-      EXPECT_EQ(cmds[0].a, cmd) << key;
-      EXPECT_EQ(cmds[0].b, CMDSRC_ACCELERATOR) << key;
+      EXPECT_EQ(cmds.size(), 1u);
+      if (cmds.empty()) continue;
+      EXPECT_EQ(cmds[0].a, cmd);
+      EXPECT_EQ(cmds[0].b, CMDSRC_ACCELERATOR);
     }
   }
 }
@@ -507,9 +555,10 @@ TEST_F(Frame, OtherKeysSendNoCommand) {
   MainWindow w(hwndFrame);
   is_file_active = 1;
   for (const char* key : {"Ctrl+P", "Ctrl+Shift+O", "Alt+O", "Ctrl+X", "Shift+F2", "Ctrl+F5", "F3", "F7", "X"}) {
+    SCOPED_TRACE(key);
     g_seen.clear();
     w.key(key);
-    EXPECT_TRUE(Commands().empty()) << key;
+    EXPECT_TRUE(Commands().empty());
   }
 }
 
@@ -556,23 +605,18 @@ TEST_F(Frame, WithoutAHookF1OnAMenuItemShowsItsPanelFromTheFramesHelpInstance) {
   Build();
   MainWindow w(hwndFrame);
   WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
-  HELPINIT hi{};
-  hi.cb = sizeof hi;
-  hi.phtHelpTable = HELPTABLE_RESOURCE(9999);
-  hi.pszHelpWindowTitle = "Hilfe"_cp;
-  hi.pszHelpLibraryName = "LEXITO.HLP"_cp;
-  const HWND help = WinCreateHelpInstance(hab, &hi);
-  ASSERT_NE(help, NULLHANDLE);
-  ASSERT_TRUE(WinAssociateHelpInstance(help, hwndFrame));
+  Create_Help_Instance();  // as main does once the frame is there
+  ASSERT_NE(hHelp, NULLHANDLE);
+  EXPECT_EQ(HelpInit.ulReturnCode, 0u);
+  EXPECT_EQ(WinQueryHelpInstance(hwndFrame), hHelp);
   for (const auto& [item, panel] : {std::pair<USHORT, ULONG>{405, 40005}, {710, 4474}, {105, 10005}}) {
+    SCOPED_TRACE("item " + std::to_string(item));
     w.helpOn(item);
     HELPVIEW v;
-    ASSERT_TRUE(WinQueryHelpView(help, &v));
-    EXPECT_TRUE(v.fVisible) << item;
-    EXPECT_EQ(v.idPanel, panel) << item;
+    EXPECT_TRUE(WinQueryHelpView(hHelp, &v));
+    EXPECT_TRUE(v.fVisible);
+    EXPECT_EQ(v.idPanel, panel);
   }
-  WinDestroyHelpInstance(help);
-  WinSetHelpLibraryFolder(nullptr);
 }
 
 // ---- The whole window -------------------------------------------------------------------

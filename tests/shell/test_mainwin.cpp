@@ -11,8 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
+#include <string>
 
 #include "pm/base/cp850.h"
 #include "pm/help/helpmgr.h"
@@ -26,6 +26,7 @@
 #include "shell/stline.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/tempdir.h"
 #include "ui/shared.h"
 
 namespace fs = std::filesystem;
@@ -35,11 +36,6 @@ using pmtest::Key;
 using pmtest::MainWindow;
 
 namespace {
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string vocab(int entries, const char* first = "haus") {
   std::string b(static_cast<std::size_t>(entries) * VOC_FILE_RECORD, '\0');
@@ -55,14 +51,11 @@ std::vector<std::string> texts(const Driver& d) {
 
 }  // namespace
 
-class MainWin : public ::testing::Test {
+// The program runs in a folder of its own, its current folder.
+class MainWin : public testing_common::InTempDir {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lexitorium-main-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    InTempDir::SetUp();
     WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
     is_file_active = 0;
     voc_index = 0;
@@ -71,8 +64,7 @@ class MainWin : public ::testing::Test {
     if (hwndFrame) End_Main_Window();
     Release_Pool();
     WinSetHelpLibraryFolder(nullptr);
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
+    InTempDir::TearDown();
   }
   // Starts the program as "lexitorium [file]", with a profile in place
   // unless told otherwise.
@@ -87,7 +79,6 @@ class MainWin : public ::testing::Test {
     ASSERT_EQ(Start_Main_Window(file ? 2 : 1, argv), 0);
     driver.flush();
   }
-  fs::path dir_, old_cwd_;
 };
 
 TEST_F(MainWin, FirstStartWithoutFileOrProfile) {
@@ -170,16 +161,16 @@ TEST_F(MainWin, OpenNewSaveAndCloseFromMenuToolbarAndKeys) {
   head->fremd_vok_1[0] = 'm';
   win.key("Ctrl+S");
   driver.flush();
-  EXPECT_EQ(read_file("VOK.bak"), vocab(2));
-  EXPECT_EQ(read_file("VOK.LXT"), vocab(2, "maus"));
+  EXPECT_EQ(read("VOK.bak"), vocab(2));
+  EXPECT_EQ(read("VOK.LXT"), vocab(2, "maus"));
   EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde gesichert  Aktive Datei: VOK.LXT");
 
   // Closing writes the list without a backup and discards it.
   head->fremd_vok_1[0] = 'l';
   win.clickTool(115);
   driver.flush();
-  EXPECT_EQ(read_file("VOK.LXT"), vocab(2, "laus"));
-  EXPECT_EQ(read_file("VOK.bak"), vocab(2));
+  EXPECT_EQ(read("VOK.LXT"), vocab(2, "laus"));
+  EXPECT_EQ(read("VOK.bak"), vocab(2));
   EXPECT_EQ(is_file_active, 0);
   EXPECT_EQ(voc_index, 0);
   EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde geschlossen  Aktive Datei: keine");
@@ -229,7 +220,7 @@ TEST_F(MainWin, AFailedWriteKeepsTheFileOpenOnSaveCloseAndExit) {
     std::_Exit(save_ok && close_ok && exit_ok ? 0 : 1);
   };
   EXPECT_EXIT(fail_writes(), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read_file("VOK.LXT"), vocab(2));
+  EXPECT_EQ(read("VOK.LXT"), vocab(2));
 }
 
 TEST_F(MainWin, ExitAsksFirstAndWritesTheFileWithoutBackup) {
@@ -247,7 +238,7 @@ TEST_F(MainWin, ExitAsksFirstAndWritesTheFileWithoutBackup) {
   EXPECT_EQ(driver.boxes()[0].title, "Verlassen des Programms");
   EXPECT_EQ(driver.boxes()[0].style, 16404u);
   EXPECT_EQ(driver.boxes()[0].owner, hwndFrame);
-  EXPECT_EQ(read_file("VOK.LXT"), vocab(1));
+  EXPECT_EQ(read("VOK.LXT"), vocab(1));
   EXPECT_EQ(is_file_active, 1);
   EXPECT_NE(Memory, nullptr);
 
@@ -256,7 +247,7 @@ TEST_F(MainWin, ExitAsksFirstAndWritesTheFileWithoutBackup) {
   win.close();
   driver.flush();  // the window's close button asks the same
   EXPECT_EQ(driver.boxes().size(), 2u);
-  EXPECT_EQ(read_file("VOK.LXT"), vocab(1, "maus"));
+  EXPECT_EQ(read("VOK.LXT"), vocab(1, "maus"));
   EXPECT_FALSE(fs::exists("VOK.bak"));
   EXPECT_EQ(Memory, nullptr);
   Load_Std_Options();
@@ -274,11 +265,12 @@ TEST_F(MainWin, HelpCommandsShowTheirPages) {
     ULONG panel;
   } cases[] = {{705, HelpPage::Index, 0}, {710, HelpPage::Panel, 4474}, {715, HelpPage::UsingHelp, 0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE("command " + std::to_string(c.command));
     EXPECT_TRUE(win.choose(c.command));
     HELPVIEW view;
-    ASSERT_TRUE(WinQueryHelpView(hHelp, &view));
+    EXPECT_TRUE(WinQueryHelpView(hHelp, &view));
     EXPECT_TRUE(view.fVisible);
-    EXPECT_EQ(view.page, c.page) << c.command;
+    EXPECT_EQ(view.page, c.page);
     if (c.page == HelpPage::Panel) {
       EXPECT_EQ(view.idPanel, c.panel);
     }
@@ -289,7 +281,7 @@ TEST_F(MainWin, HelpCommandsShowTheirPages) {
 }
 
 TEST_F(MainWin, WithoutTheHelpLibraryTheProgramRunsOn) {
-  WinSetHelpLibraryFolder(dir_.c_str());
+  WinSetHelpLibraryFolder(dir_.path().c_str());
   Driver driver;
   start(driver);
   EXPECT_EQ(texts(driver), std::vector<std::string>{"Fehler -> WinCreateHelpInstance"});
@@ -321,6 +313,7 @@ TEST_F(MainWin, ProductInformationWithItsTrimmedSystemMenu) {
   start(driver);
   MainWindow win(hwndFrame);
   for (Key close : {Key::Enter, Key::Esc}) {
+    SCOPED_TRACE(close == Key::Enter ? "closed with Enter" : "closed with Esc");
     driver.onDialog(265, [&](Dialog& d) {
       EXPECT_EQ(d.text(266), "Lexitorium");
       EXPECT_EQ(d.text(258), "Der Vokabeltrainer für OS/2"_cp);

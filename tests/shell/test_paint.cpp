@@ -65,12 +65,14 @@ TEST_F(Paint, BannerIsCentredBeforeTheExtrusionTruncatingTowardZero) {
     pmtest::GpiLog log;
     const auto cx = static_cast<SHORT>(box[TXTBOX_CONCAT].x + c.extraWidth);
     for (SHORT cy : {300, 301}) {
+      SCOPED_TRACE(testing::Message() << "client " << c.extraWidth << " wider than the text, " << cy << " high");
       log.clear();
       PaintClient(hps, cx, cy);
-      ASSERT_FALSE(log.drawn().empty());
+      EXPECT_FALSE(log.drawn().empty());
+      if (log.drawn().empty()) continue;
       const pm::GpiRecord& first = log.drawn().front();
-      EXPECT_EQ(first.x, c.startX) << c.extraWidth;
-      EXPECT_EQ(first.y, (cy - box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y) / 2) << cy;
+      EXPECT_EQ(first.x, c.startX);
+      EXPECT_EQ(first.y, (cy - box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y) / 2);
     }
   }
 }
@@ -82,10 +84,11 @@ TEST_F(Paint, SixteenCopiesThenTheDarkFaceThenItsOutline) {
   ASSERT_EQ(d.size(), 19u);
   const LONG x0 = d[0].x, y0 = d[0].y;
   for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(d[i].kind, pm::GpiRecord::Text) << i;
-    EXPECT_EQ(d[i].x, x0 - i) << i;
-    EXPECT_EQ(d[i].y, y0 + i) << i;
-    EXPECT_EQ(d[i].colour, CLR_DEFAULT_FG) << i;
+    SCOPED_TRACE("copy " + std::to_string(i));
+    EXPECT_EQ(d[i].kind, pm::GpiRecord::Text);
+    EXPECT_EQ(d[i].x, x0 - i);
+    EXPECT_EQ(d[i].y, y0 + i);
+    EXPECT_EQ(d[i].colour, CLR_DEFAULT_FG);
   }
   EXPECT_EQ(d[16].kind, pm::GpiRecord::Text);
   EXPECT_EQ(d[16].colour, CLR_DARKGRAY);
@@ -98,6 +101,7 @@ TEST_F(Paint, SixteenCopiesThenTheDarkFaceThenItsOutline) {
   EXPECT_EQ(d[18].colour, CLR_NEUTRAL);
   EXPECT_EQ(d[18].lineWidth, LINEWIDTH_NORMAL);
   for (int i = 0; i < 18; ++i) {
+    SCOPED_TRACE("drawing " + std::to_string(i));
     EXPECT_EQ(d[i].text, "Lexitorium");
     EXPECT_TRUE(d[i].family == "Times New Roman" || d[i].family == "Liberation Serif") << d[i].family;
     // 80 points at the device's font resolution.
@@ -118,11 +122,12 @@ TEST_F(Paint, CharBoxIsTheSizeInSixteenthsOfAPixelAtTheFontResolution) {
   // 80 points: (16 * 96 * 800 + 360) / 720 = 1707 sixteenths = 106.6875 px.
   for (const Case& c : {Case{800, 800, 1707, 1707}, Case{800, 0, 1707, 1707}, Case{800, 400, 853, 1707},
                         Case{100, 0, 213, 213}, Case{120, 240, 512, 256}}) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << ", width " << c.width);
     ScaleOutlineFont(hps, c.size, c.width);
     SIZEF box{};
-    ASSERT_TRUE(GpiQueryCharBox(hps, &box));
-    EXPECT_EQ(box.cx, c.cx16 * 4096) << c.size << "/" << c.width;
-    EXPECT_EQ(box.cy, c.cy16 * 4096) << c.size << "/" << c.width;
+    EXPECT_TRUE(GpiQueryCharBox(hps, &box));
+    EXPECT_EQ(box.cx, c.cx16 * 4096);
+    EXPECT_EQ(box.cy, c.cy16 * 4096);
   }
 }
 
@@ -140,10 +145,12 @@ TEST_F(Paint, OutlineFontIsAskedAgainWithCodePage65400OnlyAfterTheDefaultFont) {
       {"No Such Face", 850, FONT_DEFAULT, {850}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.face << ", code page " << c.codePage);
     pmtest::GpiLog log;
-    EXPECT_EQ(CreateOutlineFont(hps, 1, c.face, FATTR_SEL_BOLD, c.codePage), c.result) << c.face;
-    ASSERT_EQ(log.fonts().size(), c.pagesAsked.size()) << c.face;
-    for (std::size_t i = 0; i < c.pagesAsked.size(); ++i) {
+    EXPECT_EQ(CreateOutlineFont(hps, 1, c.face, FATTR_SEL_BOLD, c.codePage), c.result);
+    EXPECT_EQ(log.fonts().size(), c.pagesAsked.size());
+    for (std::size_t i = 0; i < c.pagesAsked.size() && i < log.fonts().size(); ++i) {
+      SCOPED_TRACE("request " + std::to_string(i));
       const FATTRS& f = log.fonts()[i].attrs;
       EXPECT_EQ(log.fonts()[i].lcid, 1);
       EXPECT_EQ(f.usRecordLength, 56);

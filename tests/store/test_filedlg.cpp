@@ -1,24 +1,23 @@
-// The new-file dialog, the open dialog, the error box and the status line,
-// driven as a user would.
+// The new-file dialog, the open dialog, the error box and the help of the
+// dialog, driven as a user would.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "pm/base/cp850.h"
 #include "pm/help/helpmgr.h"
 #include "pm/test/driver.h"
 #include "pm/win/pmres.h"
 #include "pm/win/stddlg.h"
-#include "shell/stline.h"
 #include "store/dbank.h"
 #include "store/filedlg.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
 
@@ -29,17 +28,13 @@ using pmtest::Key;
 
 namespace {
 
-// Stands in for the main frame: it hands status texts to the status line
-// handler, as the frame does, and holds the status line (id 254).
-constexpr DlgControl kFrameControls[] = {
-    {.kind = CtlKind::StaticText, .id = 254, .text = " Willkommen zu Lexitorium"_cp, .x = 0, .y = 0, .cx = 300,
-     .cy = 10, .style = WS_VISIBLE | DT_VCENTER},
-};
-constexpr DlgTemplate kFrame = {9100, "Rahmen"_cp, FS_DLGBORDER, 300, 40, kFrameControls, std::size(kFrameControls)};
+// Stands in for the main frame: the status texts posted to it go to the
+// driver's log as they came (the main window composes the status line).
+constexpr DlgTemplate kFrame = {9100, "Rahmen"_cp, FS_DLGBORDER, 300, 40, nullptr, 0};
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_STATUSTEXT) {
-    Status_Text(static_cast<const char*>(PVOIDFROMMP(mp1)));
+    WinNoteStatusText(static_cast<const char*>(PVOIDFROMMP(mp1)));
     return MRVOID;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -49,18 +44,14 @@ const ULONG kErrorStyle = MB_OK | MB_ERROR | MB_MOVEABLE;
 
 }  // namespace
 
-class FileDialogs : public ::testing::Test {
+// Each test runs in a folder of its own, its current folder.
+class FileDialogs : public testing_common::InTempDir {
  protected:
   testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
   void SetUp() override {
-    char tmpl[] = "/tmp/lexitorium-dlg-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    InTempDir::SetUp();
     hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FrameProc, 0, kFrame.id, nullptr);
     ASSERT_NE(hwndFrame, 0u);
-    hwndStatus = WinWindowFromID(hwndFrame, 254);
     Init_Message_Box();
     ASSERT_EQ(Reserve_Pool(), 0);
     is_file_active = 0;
@@ -71,18 +62,10 @@ class FileDialogs : public ::testing::Test {
     Release_Pool();
     SetMessageHandler(nullptr);
     WinDestroyWindow(hwndFrame);
-    hwndFrame = hwndStatus = 0;
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
-  static std::string status_line() {
-    char text[200];
-    WinQueryWindowText(hwndStatus, sizeof text, text);
-    return text;
+    hwndFrame = 0;
+    InTempDir::TearDown();
   }
   static ULONG new_file() { return WinDlgBox(HWND_DESKTOP, hwndFrame, New_File_DlgProc, 0, 800, nullptr); }
-
-  fs::path dir_, old_cwd_;
 };
 
 TEST_F(FileDialogs, NewFileAppendsLxtToTheTypedName) {
@@ -96,6 +79,7 @@ TEST_F(FileDialogs, NewFileAppendsLxtToTheTypedName) {
       {"Übung", "Übung.LXT", "\x9a" "bung.LXT"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     Driver driver;
     is_file_active = 0;
     driver.onDialog(800, [&](Dialog& d) {
@@ -106,13 +90,14 @@ TEST_F(FileDialogs, NewFileAppendsLxtToTheTypedName) {
     });
     EXPECT_EQ(new_file(), 1u);
     driver.flush();
-    EXPECT_TRUE(fs::exists(c.file)) << c.file;
-    EXPECT_EQ(fs::file_size(c.file), 0u);
+    EXPECT_TRUE(fs::exists(c.file));
+    if (fs::exists(c.file)) {
+      EXPECT_EQ(fs::file_size(c.file), 0u);
+    }
     EXPECT_EQ(is_file_active, 1);
     EXPECT_EQ(voc_index, 0);
     EXPECT_STREQ(Current_File_Only, c.part);
-    EXPECT_EQ(driver.statusTexts(), std::vector<std::string>{std::string("Datei wurde angelegt  Aktive Datei: ") + c.part});
-    EXPECT_EQ(status_line(), std::string("Datei wurde angelegt  Aktive Datei: ") + c.part);
+    EXPECT_EQ(driver.statusTexts(), std::vector<std::string>{"Datei wurde angelegt"});
     EXPECT_TRUE(driver.boxes().empty());
   }
 }
@@ -201,30 +186,6 @@ TEST_F(FileDialogs, ANameTheProgramCannotHoldIsRefusedAndAskedAgain) {
   EXPECT_STREQ(Current_File, "vorher");
 }
 
-TEST_F(FileDialogs, StatusLineShowsTheActiveFileOrKeine) {
-  Driver driver;
-  std::strcpy(Current_File, "/home/anna/VOK/SPANISCH.LXT");
-  Extract_Filename();
-  is_file_active = 1;
-  PostStatusText("Vokabel-Datei wurde gesichert");
-  driver.flush();
-  EXPECT_EQ(status_line(), "Vokabel-Datei wurde gesichert  Aktive Datei: SPANISCH.LXT");
-
-  is_file_active = 0;
-  // Posted from another thread, shown on the user-interface thread.
-  std::thread([] { PostStatusText("Vokabel-Datei wurde geschlossen"); }).join();
-  driver.flush();
-  EXPECT_EQ(status_line(), "Vokabel-Datei wurde geschlossen  Aktive Datei: keine");
-  EXPECT_STREQ(Current_File_Only, "keine");
-
-  // A text too long for the line is cut, never overflows.
-  const std::string long_text(150, 'x');
-  Status_Text(long_text.c_str());
-  EXPECT_EQ(std::strlen(ausgabe), sizeof ausgabe - 1);
-  EXPECT_EQ(status_line(), std::string(99, 'x'));
-  EXPECT_EQ(driver.statusTexts().size(), 3u);
-}
-
 TEST_F(FileDialogs, ErrorBoxBelongsToTheFrameOrToNoOneBeforeItExists) {
   Driver driver;
   DisplayMessage("Ungenügender Hauptspeicher!"_cp);
@@ -257,7 +218,7 @@ TEST_F(FileDialogs, HelpWithoutAHelpInstanceDoesNothing) {
 TEST_F(FileDialogs, HelpShowsPanel10010OrSaysItFailed) {
   // A copy of the library that can be taken away after the instance exists.
   fs::copy_file(fs::path(LEXITO_HLP_DIR) / "LEXITO.HLP", dir_ / "LEXITO.HLP");
-  WinSetHelpLibraryFolder(dir_.c_str());
+  WinSetHelpLibraryFolder(dir_.path().c_str());
   HELPINIT init{};
   init.cb = sizeof init;
   init.phtHelpTable = HELPTABLE_RESOURCE(9999);

@@ -5,9 +5,10 @@ using List = StoreTest;
 TEST_F(List, BuildsListsOfOneToFiveEntries) {
   const std::vector<std::string> all = {"a", "b", "c", "d", "e"};
   for (std::size_t n = 1; n <= all.size(); ++n) {
+    SCOPED_TRACE(testing::Message() << n << " entries");
     Release_Pool();
-    ASSERT_EQ(Reserve_Pool(), 0);
-    for (std::size_t i = 0; i < n; ++i) ASSERT_NE(add(all[i].c_str()), nullptr);
+    EXPECT_EQ(Reserve_Pool(), 0);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_NE(add(all[i].c_str()), nullptr);
     EXPECT_EQ(voc_index, static_cast<LONG>(n));
     EXPECT_EQ(words(), std::vector<std::string>(all.begin(), all.begin() + n));
     EXPECT_EQ(x, z);
@@ -55,8 +56,9 @@ TEST_F(List, DeleteFirstMiddleLastOnly) {
       {{"a", "b"}, 2, {"a"}, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "entry " << c.index << " of " << c.start.size());
     Release_Pool();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    EXPECT_EQ(Reserve_Pool(), 0);
     for (const auto& w : c.start) add(w.c_str());
     vocrecord* old_z = z;
     EXPECT_EQ(Delete_Record(c.index), 0);
@@ -97,8 +99,9 @@ TEST_F(List, GetPointerWalksFromHead) {
     const char* word;
   } cases[] = {{-5, "a"}, {0, "a"}, {1, "a"}, {2, "b"}, {3, "c"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "position " << c.position);
     voc_position = c.position;
-    EXPECT_STREQ(Get_Pointer()->fremd_vok_1, c.word) << c.position;
+    EXPECT_STREQ(Get_Pointer()->fremd_vok_1, c.word);
     EXPECT_EQ(Position->fremd_vok_1, Get_Pointer()->fremd_vok_1);
   }
   // Past the end the walk stays on the sentinel's self-link.

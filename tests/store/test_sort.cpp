@@ -48,8 +48,12 @@ TEST_F(Sort, AgreesWithAStableSortForEveryKeyAndLength) {
   const char* words[] = {"apfel", "Apfel", "Zebra", "\x84hnlich", "haus", "HAUS", "zzzzzzzzzzzzzzzzzzzzzzzzzz", "b"};
   for (const SortKey& key : kKeys) {
     for (int n = 1; n <= 40; ++n) {
+      SCOPED_TRACE(testing::Message() << "key " << key.name << ", " << n << " entries");
       Release_Pool();
-      ASSERT_EQ(Reserve_Pool(), 0);
+      if (Reserve_Pool() != 0) {
+        ADD_FAILURE() << "no record pool";
+        continue;
+      }
       for (int i = 0; i < n; ++i) {
         vocrecord* r = add(words[rng() % 8], static_cast<SHORT>(rng() % 4 + 1),
                            {static_cast<USHORT>(rng() % 3 + 1), 1, 2000});
@@ -61,7 +65,7 @@ TEST_F(Sort, AgreesWithAStableSortForEveryKeyAndLength) {
       std::vector<const vocrecord*> expected = records();
       std::stable_sort(expected.begin(), expected.end(), key.before);
       sort_with(key.sort);
-      ASSERT_EQ(records(), expected) << "key " << key.name << ", " << n << " entries";
+      EXPECT_EQ(records(), expected);
       expect_well_formed();
     }
   }
@@ -79,6 +83,7 @@ TEST_F(Sort, TwoEntriesSwapOnlyWhenTheSecondIsStrictlySmaller) {
 TEST_F(Sort, OneEntryComesBackUnchanged) {
   vocrecord* only = add("a");
   for (const SortKey& key : kKeys) {
+    SCOPED_TRACE(key.name);
     sort_with(key.sort);
     EXPECT_EQ(head, only);
     expect_well_formed();
@@ -130,7 +135,11 @@ TEST(CompDatum, ComparesYearMonthDay) {
       {{31, 12, 1999}, {1, 1, 2000}, -1}, {{1, 1, 2000}, {31, 12, 1999}, 1}, {{2, 3, 2000}, {2, 3, 2000}, 0},
       {{1, 2, 2000}, {31, 1, 2000}, 1},   {{0, 0, 0}, {1, 1, 1}, -1},        {{99, 99, 9999}, {31, 12, 9999}, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(comp_datum(c.a, c.b), c.expected);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a.day << "." << c.a.month << "." << c.a.year << " vs " << c.b.day << "."
+                                    << c.b.month << "." << c.b.year);
+    EXPECT_EQ(comp_datum(c.a, c.b), c.expected);
+  }
 }
 
 TEST(Strcmpi, FoldsOnlyAsciiLetters) {
@@ -143,8 +152,9 @@ TEST(Strcmpi, FoldsOnlyAsciiLetters) {
       {"[", "a", -1},        {"\xff", "z", 1},              {"Z", "[", 1},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.a << "\" vs \"" << c.b << '"');
     const int r = strcmpi(c.a, c.b);
-    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
   }
 }
 

@@ -6,11 +6,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "store/vocfile.h"
+#include "tests/common/tempdir.h"
 #include "tests/store/fixture.h"
 
 namespace fs = std::filesystem;
@@ -19,15 +21,7 @@ namespace {
 
 using Bytes = std::string;
 
-Bytes read_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << b;
-}
+using testing_common::TempDir;
 
 // One record as it stands in a file: texts with junk behind their NUL,
 // every number field set, the link slot zero.
@@ -57,18 +51,12 @@ Bytes file_of(int n) {
 
 }  // namespace
 
+// Files of each test go to a folder of its own.
 class VocFile : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
-    char tmpl[] = "/tmp/lexitorium-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     is_file_active = 0;
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    StoreTest::TearDown();
   }
   // Points Current_File at a file of the test folder.
   fs::path use(const std::string& name) {
@@ -77,7 +65,7 @@ class VocFile : public StoreTest {
     Extract_Filename();
     return p;
   }
-  fs::path dir_;
+  TempDir dir_;
 };
 
 TEST_F(VocFile, LoadsWholeAndPartialRecordsAndWritesThemBack) {
@@ -87,23 +75,24 @@ TEST_F(VocFile, LoadsWholeAndPartialRecordsAndWritesThemBack) {
     LONG entries;
   } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {5, 0, 5}, {3, 100, 4}, {0, 1, 1}, {1, 271, 2}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.records << " records + " << c.extra << " bytes");
     Release_Pool();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    EXPECT_EQ(Reserve_Pool(), 0);
     const fs::path p = use("VOK.LXT");
     Bytes content = file_of(c.records) + record_bytes(99).substr(0, c.extra);
-    write_bytes(p, content);
+    TempDir::write(p, content);
     Read_Record();
-    SCOPED_TRACE(testing::Message() << c.records << " records + " << c.extra);
     EXPECT_EQ(is_file_active, 1);
-    ASSERT_EQ(voc_index, c.entries);
+    EXPECT_EQ(voc_index, c.entries);
+    if (voc_index != c.entries) continue;
     if (c.entries > 0) {
       expect_well_formed();
       EXPECT_STREQ(head->fremd_vok_1, content.c_str());  // the first text of the file
     }
-    ASSERT_EQ(Write_File_To_Disk(), 0);
+    EXPECT_EQ(Write_File_To_Disk(), 0);
     // Byte for byte, with the partial record completed by zeros.
     content.resize(static_cast<std::size_t>(c.entries) * VOC_FILE_RECORD, '\0');
-    EXPECT_EQ(read_bytes(p), content);
+    EXPECT_EQ(TempDir::read(p), content);
   }
   EXPECT_TRUE(captured_messages().empty());
 }
@@ -112,12 +101,12 @@ TEST_F(VocFile, LinkSlotIsIgnoredOnReadAndWrittenAsZero) {
   Bytes content = file_of(2);
   for (std::size_t i = VOC_LINK_OFFSET; i < VOC_FILE_RECORD; ++i) content[i] = '\x7f';
   const fs::path p = use("L.LXT");
-  write_bytes(p, content);
+  TempDir::write(p, content);
   Read_Record();
   ASSERT_EQ(voc_index, 2);
   expect_well_formed();
   ASSERT_EQ(Write_File_To_Disk(), 0);
-  const Bytes back = read_bytes(p);
+  const Bytes back = TempDir::read(p);
   EXPECT_EQ(back.substr(VOC_LINK_OFFSET, 4), Bytes(4, '\0'));
   EXPECT_EQ(back.substr(0, VOC_LINK_OFFSET), content.substr(0, VOC_LINK_OFFSET));
 }
@@ -125,7 +114,7 @@ TEST_F(VocFile, LinkSlotIsIgnoredOnReadAndWrittenAsZero) {
 TEST_F(VocFile, UnterminatedTextIsCutTo39Characters) {
   Bytes content(VOC_FILE_RECORD, 'A');
   const fs::path p = use("X.LXT");
-  write_bytes(p, content);
+  TempDir::write(p, content);
   Read_Record();
   ASSERT_EQ(voc_index, 1);
   EXPECT_EQ(std::strlen(head->fremd_vok_1), 39u);
@@ -134,6 +123,7 @@ TEST_F(VocFile, UnterminatedTextIsCutTo39Characters) {
 
 TEST_F(VocFile, FilesThatCannotBeOpenedLeaveNoFileActive) {
   for (const char* name : {"fehlt.LXT", ""}) {
+    SCOPED_TRACE(*name ? name : "the folder");
     use(name);  // a missing file, and the folder itself
     Read_Record();
     EXPECT_EQ(is_file_active, 0);
@@ -144,16 +134,16 @@ TEST_F(VocFile, FilesThatCannotBeOpenedLeaveNoFileActive) {
 
 TEST_F(VocFile, TooLargeFileIsRefusedWholeAndThePoolStaysUsable) {
   const fs::path big = use("GROSS.LXT");
-  write_bytes(big, file_of(VOC_MAX + 1));
+  TempDir::write(big, file_of(VOC_MAX + 1));
   Read_Record();
   EXPECT_EQ(captured_messages(), std::vector<std::string>{"Ungenügender Hauptspeicher!"_cp});
   EXPECT_EQ(is_file_active, 0);
   EXPECT_EQ(voc_index, 0);
-  EXPECT_EQ(read_bytes(big).size(), (VOC_MAX + 1) * VOC_FILE_RECORD);
+  EXPECT_EQ(TempDir::read(big).size(), (VOC_MAX + 1) * VOC_FILE_RECORD);
 
   // Every block came back: the largest file that fits still loads.
   const fs::path full = use("VOLL.LXT");
-  write_bytes(full, file_of(VOC_MAX));
+  TempDir::write(full, file_of(VOC_MAX));
   Read_Record();
   EXPECT_EQ(voc_index, VOC_MAX);
   EXPECT_EQ(is_file_active, 1);
@@ -162,17 +152,22 @@ TEST_F(VocFile, TooLargeFileIsRefusedWholeAndThePoolStaysUsable) {
 TEST_F(VocFile, ThreeThousandEntriesLoadSortAndSave) {
   const fs::path p = use("GROSS.LXT");
   const Bytes content = file_of(VOC_MAX);
-  write_bytes(p, content);
+  TempDir::write(p, content);
   Read_Record();
   ASSERT_EQ(voc_index, VOC_MAX);
-  for (auto sort : {mergesort_ls, mergesort_al, mergesort_wi, mergesort_ed, mergesort_ld}) {
+  using Sort = vocrecord* (*)(vocrecord*);
+  const std::pair<const char*, Sort> sorts[] = {{"learning stage", mergesort_ls}, {"alphabetical", mergesort_al},
+                                                {"knowledge", mergesort_wi},      {"entry date", mergesort_ed},
+                                                {"last query", mergesort_ld}};
+  for (const auto& [name, sort] : sorts) {
+    SCOPED_TRACE(name);
     Get_schluss();
     head = sort(head);
     Get_z();
     expect_well_formed();
   }
   ASSERT_EQ(Write_File_To_Disk(), 0);
-  const Bytes back = read_bytes(p);
+  const Bytes back = TempDir::read(p);
   ASSERT_EQ(back.size(), content.size());
   // The same records, in the order the last sort left.
   std::vector<Bytes> a, b;
@@ -188,7 +183,7 @@ TEST_F(VocFile, ThreeThousandEntriesLoadSortAndSave) {
 TEST_F(VocFile, FailedWriteLeavesOldFileAndListWhole) {
   const fs::path p = use("ALT.LXT");
   const Bytes old = file_of(3);
-  write_bytes(p, old);
+  TempDir::write(p, old);
   Read_Record();
   ASSERT_EQ(voc_index, 3);
   for (int i = 0; i < 40; ++i) add("neu");  // the new list is larger than the old file
@@ -205,20 +200,20 @@ TEST_F(VocFile, FailedWriteLeavesOldFileAndListWhole) {
     std::_Exit(failed && told && list_whole ? 0 : 1);
   };
   EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(0), "");
-  EXPECT_EQ(read_bytes(p), old);
+  EXPECT_EQ(TempDir::read(p), old);
   // No temporary file is left behind.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(dir_.listing(), std::set<std::string>{"ALT.LXT"});
 }
 
 TEST_F(VocFile, SaveKeepsPermissionsAndLinks) {
   const fs::path p = use("P.LXT");
-  write_bytes(p, file_of(1));
+  TempDir::write(p, file_of(1));
   fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   Read_Record();
   add("neu");
   ASSERT_EQ(Write_File_To_Disk(), 0);
   EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(read_bytes(p).size(), 2 * VOC_FILE_RECORD);
+  EXPECT_EQ(TempDir::read(p).size(), 2 * VOC_FILE_RECORD);
 
   const fs::path link = dir_ / "LINK.LXT";
   fs::create_symlink(p, link);
@@ -226,15 +221,15 @@ TEST_F(VocFile, SaveKeepsPermissionsAndLinks) {
   add("noch");
   ASSERT_EQ(Write_File_To_Disk(), 0);
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(read_bytes(p).size(), 3 * VOC_FILE_RECORD);
+  EXPECT_EQ(TempDir::read(p).size(), 3 * VOC_FILE_RECORD);
 }
 
 TEST_F(VocFile, WriteWithoutListGivesEmptyFile) {
   const fs::path p = use("LEER.LXT");
-  write_bytes(p, file_of(2));
+  TempDir::write(p, file_of(2));
   voc_index = 0;
   ASSERT_EQ(Write_File_To_Disk(), 0);
-  EXPECT_EQ(read_bytes(p), "");
+  EXPECT_EQ(TempDir::read(p), "");
 }
 
 TEST_F(VocFile, CreateFileNeverReplacesAFile) {
@@ -245,11 +240,11 @@ TEST_F(VocFile, CreateFileNeverReplacesAFile) {
   EXPECT_TRUE(fs::exists(p));
   EXPECT_EQ(fs::file_size(p), 0u);
 
-  write_bytes(p, "keep");
+  TempDir::write(p, "keep");
   voc_index = 5;
   EXPECT_EQ(CreateFile(Current_File), 1);
   EXPECT_EQ(voc_index, 0);
-  EXPECT_EQ(read_bytes(p), "keep");
+  EXPECT_EQ(TempDir::read(p), "keep");
 }
 
 TEST_F(VocFile, NamesInCodePage850AndLongNames) {
@@ -284,9 +279,10 @@ TEST(ExtractFilename, TakesThePartBehindTheLastSlash) {
       {"/dir/", ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     std::strcpy(Current_File, c.path);
     Extract_Filename();
-    EXPECT_STREQ(Current_File_Only, c.part) << c.path;
+    EXPECT_STREQ(Current_File_Only, c.part);
   }
 }
 
@@ -295,23 +291,24 @@ TEST_F(VocFile, BackupCopiesTheFileBesideIt) {
     const char *name, *backup;
   } cases[] = {{"SPANISCH.LXT", "SPANISCH.bak"}, {"a.b.LXT", "a.b.bak"}, {"ABC", "ABC.bak"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const fs::path p = use(c.name);
-    write_bytes(dir_ / c.backup, "older backup");
-    write_bytes(p, file_of(2));
-    EXPECT_EQ(make_backup(), 0) << c.name;
-    EXPECT_EQ(read_bytes(dir_ / c.backup), file_of(2)) << c.name;
+    TempDir::write(dir_ / c.backup, "older backup");
+    TempDir::write(p, file_of(2));
+    EXPECT_EQ(make_backup(), 0);
+    EXPECT_EQ(TempDir::read(dir_ / c.backup), file_of(2));
   }
   EXPECT_TRUE(captured_messages().empty());
 }
 
 TEST_F(VocFile, BackupOfARelativeName) {
   const fs::path cwd = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(dir_.path());
   std::strcpy(Current_File, "REL.LXT");
   Extract_Filename();
-  write_bytes("REL.LXT", "x");
+  TempDir::write("REL.LXT", "x");
   EXPECT_EQ(make_backup(), 0);
-  EXPECT_EQ(read_bytes("REL.bak"), "x");
+  EXPECT_EQ(TempDir::read("REL.bak"), "x");
   fs::current_path(cwd);
 }
 
