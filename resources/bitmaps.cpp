@@ -211,6 +211,7 @@ Canvas Help() {
   return c;
 }
 
+// The desktop's icon, resources/lexitorium.svg, draws the same picture.
 Canvas Icon() {
   Canvas c(Silver);
   c.fill(4, 3, 24, 27, Navy);  // a book

@@ -24,6 +24,7 @@
 
 #include "pm/base/cp850.h"
 #include "pm/help/helplib.h"
+#include "pm/help/helppath.h"
 #include "pm/win/frame.h"
 #include "pm/win/internal.h"
 
@@ -365,20 +366,13 @@ void HelpHook(HWND frame, USHORT mode, USHORT item) {
 using namespace pm;
 
 std::string WinQueryHelpLibraryPath(PCSZ libraryName) {
-  namespace fs = std::filesystem;
   const std::string name = cp850::to_utf8(libraryName ? libraryName : "");
   if (name.find('/') != std::string::npos) return name;
   if (!Folder().empty()) return Folder() + "/" + name;
   char link[4096];
   const ssize_t n = readlink("/proc/self/exe", link, sizeof link - 1);
   if (n <= 0) return name;
-  const fs::path exe(std::string(link, static_cast<std::size_t>(n)));
-  // Beside the program, as in the build tree; else where an installation
-  // keeps the program's data: bin/NAME finds share/NAME/.
-  const fs::path beside = exe.parent_path() / name;
-  const fs::path installed = exe.parent_path().parent_path() / "share" / exe.filename() / name;
-  std::error_code ec;
-  return (!fs::exists(beside, ec) && fs::exists(installed, ec) ? installed : beside).string();
+  return pmhelp::LibraryPathBeside(std::string(link, static_cast<std::size_t>(n)), name);
 }
 
 void WinSetHelpLibraryFolder(const char* folder) { Folder() = folder ? folder : ""; }

@@ -80,8 +80,9 @@ ULONG WinHelpForWindow(HWND hwndApp);
 // Where a help library of the given name (code page 850) is looked for: the
 // folder set by WinSetHelpLibraryFolder; else the folder of the program's
 // executable, or, where the library is not there but in an installation's
-// data folder, BIN/../share/NAME/ for the executable BIN/NAME. A name with a
-// '/' is taken as it stands. UTF-8 result.
+// data folder, BIN/../share/NAME/ for the executable BIN/NAME (see
+// pmhelp::LibraryPathBeside). A name with a '/' is taken as it stands. UTF-8
+// result.
 std::string WinQueryHelpLibraryPath(PCSZ libraryName);
 // Tests point the lookup at a folder of their own (UTF-8); nullptr goes back
 // to the executable's folders.
