@@ -1,6 +1,7 @@
 // The control kinds of dialog templates: their widgets, messages and
 // notifications.
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -198,6 +199,23 @@ void CheckRadio(Window& w) {
 
 QAbstractButton* Button(Window& w) { return qobject_cast<QAbstractButton*>(w.widget.data()); }
 
+// Radio buttons exclude each other within their template group, which the
+// layer sees to itself (CheckRadio): each group is a button group that
+// leaves that to us. The buttons stay auto-exclusive radio buttons, which is
+// what screen readers and the arrow keys go by.
+QButtonGroup* TemplateGroup(const Window& dlg, int index) {
+  int first = index;
+  while (first > 0 && dlg.tmpl && !(dlg.tmpl->controls[first].style & WS_GROUP)) --first;
+  const QString name = QStringLiteral("pm_group_%1").arg(first);
+  auto* g = dlg.widget->findChild<QButtonGroup*>(name, Qt::FindDirectChildrenOnly);
+  if (!g) {
+    g = new QButtonGroup(dlg.widget);
+    g->setObjectName(name);
+    g->setExclusive(false);
+  }
+  return g;
+}
+
 }  // namespace
 
 QWidget* NewStaticText(QWidget* parent, const std::string& text, ULONG style) {
@@ -304,7 +322,7 @@ QWidget* CreateControl(Window& dlg, Window& ctl, const DlgControl& c, const QFon
     }
     case CtlKind::RadioButton: {
       auto* b = new QRadioButton(ToQt(ctl.text, true), parent);
-      b->setAutoExclusive(false);
+      TemplateGroup(dlg, ctl.index)->addButton(b);
       QObject::connect(b, &QRadioButton::clicked, b, [dh, self, id] {
         if (Window* me = Find(self)) CheckRadio(*me);
         Notify(dh, id, BN_CLICKED, MPFROMHWND(self));
