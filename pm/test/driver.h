@@ -6,7 +6,9 @@
 // texts. Scripts run inside WinProcessDlg; a dialog that is still open when
 // its script returns fails the test and is dismissed with DID_ERROR, so
 // nothing ever waits for input. Dialogs opened from a script run their own
-// scripts (nested runs).
+// scripts (nested runs). A dialog loaded while the driver lives must be
+// destroyed before it ends, and every action or reading of a control the
+// dialog does not have fails the test.
 //
 // Texts read from controls and logs are program text (code page 850), to be
 // compared with "..."_cp literals; typed text is given in UTF-8, as the user
@@ -28,6 +30,7 @@ namespace pmtest {
 // test; the result of main().
 int RunAllTests(int argc, char** argv);
 
+// The keys of Dialog::press(Key): shorthands for the names of the same keys.
 enum class Key { Enter, Esc, F1, Delete, Tab, Space, Up, Down, Backspace };
 
 struct MessageBoxRecord {
@@ -44,12 +47,22 @@ struct FileDialogRecord {
   bool open;                             // open dialog, else save-as
 };
 
-// The dialog a script works on. Control ids refer to this dialog.
+// What a font dialog showed when it opened.
+struct FontDialogRecord {
+  HWND owner;
+  std::string title;    // code page 850
+  std::string family;   // the family selected at the start, UTF-8 as Qt names it
+  int points;           // the point size selected at the start
+  std::string preview;  // the sample text, code page 850
+};
+
+// The dialog a script works on. Control ids refer to this dialog; an id
+// the dialog does not have fails the test, for actions and readings alike.
 class Dialog {
  public:
-  explicit Dialog(HWND hwnd) : hwnd_(hwnd) {}
+  explicit Dialog(HWND hwnd);
   HWND hwnd() const { return hwnd_; }
-  ULONG id() const;
+  ULONG id() const { return id_; }
 
   // User actions. Each ends by delivering the messages posted meanwhile.
   void type(USHORT id, std::string_view utf8);  // focus the field, then key presses
@@ -57,7 +70,14 @@ class Dialog {
   void click(USHORT id);                        // mouse button 1 on the control
   void check(USHORT id, bool on = true);        // clicks a check box if it differs; clicks a radio button
   void focus(USHORT id);                        // as by the Tab key
-  void press(Key key, USHORT id = 0);           // down and up on the control (0: the focused one)
+  // Presses and releases a key on the control (0: the focused one) as a
+  // user does: modifiers first, then the key, each let go in turn. Written
+  // as "Enter", "Esc", "Tab", "Shift+Tab", "F1", "Delete", "Ctrl+Delete",
+  // "Alt+S", "Space", "Up", "a", "Ä". The key passes Qt's shortcut handling,
+  // so Alt and a letter work the mnemonic of that letter ('~' in the
+  // template); a button it clicks has been clicked when press returns.
+  void press(std::string_view keys, USHORT id = 0);
+  void press(Key key, USHORT id = 0);
   void clickRow(USHORT id, int row, bool ctrl = false);
   void selectRows(USHORT id, std::initializer_list<int> rows);  // ctrl+click on each row
   void doubleClickRow(USHORT id, int row);
@@ -75,7 +95,7 @@ class Dialog {
   int textLimit(USHORT id) const;
   std::vector<int> selection(USHORT id) const;
   int rowCount(USHORT id) const;
-  std::string row(USHORT id, int row) const;  // code page 850
+  std::string row(USHORT id, int row) const;  // code page 850; a row the list lacks fails the test
   int slider(USHORT id) const;
   USHORT focused() const;  // id of the control with the focus, 0 for none
   bool dismissed() const;
@@ -85,6 +105,7 @@ class Dialog {
 
  private:
   HWND hwnd_;
+  ULONG id_;
 };
 
 using Script = std::function<void(Dialog&)>;
@@ -108,10 +129,23 @@ class Driver {
   void chooseFile(std::string utf8Path);
   void cancelFileDialog();
 
+  // What the user does in the next font dialog: pick this family (UTF-8, one
+  // that the dialog lists) in this point size and press OK, or cancel. One
+  // answer per dialog shown, in order; a font dialog without an answer fails
+  // the test and is cancelled.
+  void chooseFont(std::string familyUtf8, int points);
+  void cancelFontDialog();
+
   const std::vector<MessageBoxRecord>& boxes() const;
   const std::vector<std::string>& statusTexts() const;  // code page 850
   const std::vector<FileDialogRecord>& fileDialogs() const;
+  const std::vector<FontDialogRecord>& fontDialogs() const;
   void flush() const;  // deliver posted messages
+
+  // Delivers posted messages, those that other threads post included, until
+  // the condition holds; true then. After timeoutMs without it the test
+  // fails and the result is false.
+  bool deliverUntil(std::function<bool()> condition, int timeoutMs = 5000);
 };
 
 // The program's main frame, driven as a user would: keys, menus, toolbar,

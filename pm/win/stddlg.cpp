@@ -1,10 +1,17 @@
-// The standard file dialog on Qt's own (non-native) file dialog, so that it
-// speaks German with the rest of the program.
+// The standard file and font dialogs on Qt's own (non-native) dialogs, so
+// that they speak German with the rest of the program.
 #include "pm/win/stddlg.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -29,6 +36,31 @@ const char* Accept(const std::string& utf8, FILEDLG* pfild) {
   if (name.size() >= sizeof pfild->szFullFile) return "Der Dateiname ist zu lang!";
   std::memcpy(pfild->szFullFile, name.c_str(), name.size() + 1);
   return nullptr;
+}
+
+// The sample field of Qt's font dialog: the line edit in its group box.
+QLineEdit* SampleField(const QFontDialog& dlg) {
+  for (QLineEdit* e : dlg.findChildren<QLineEdit*>())
+    if (qobject_cast<QGroupBox*>(e->parentWidget())) return e;
+  return nullptr;
+}
+
+// The family the font dialog starts at: the one in the buffer, where a face
+// name of the program stands for the family that shows it.
+QString StartFamily(const FONTDLG& fd) {
+  if (fd.pszFamilyname == nullptr || fd.usFamilyBufLen == 0) return {};
+  const std::string_view given(fd.pszFamilyname, strnlen(fd.pszFamilyname, fd.usFamilyBufLen));
+  if (given.empty()) return {};
+  const FaceMatch m = MatchFace(given);
+  return m.family.isEmpty() ? ToQt(given) : m.family;
+}
+
+// Writes the family into the caller's buffer as program text, cut to fit.
+void PutFamily(const QString& family, FONTDLG* pfntd) {
+  if (pfntd->pszFamilyname == nullptr || pfntd->usFamilyBufLen == 0) return;
+  std::string name = FromQt(family);
+  name.resize(std::min<std::size_t>(name.size(), pfntd->usFamilyBufLen - 1u));
+  std::memcpy(pfntd->pszFamilyname, name.c_str(), name.size() + 1);
 }
 
 }  // namespace
@@ -72,4 +104,63 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
     }
     WinMessageBox(HWND_DESKTOP, hwndOwner, refused, pfild->pszTitle, FDLG_MESSAGE_ID, MB_OK | MB_WARNING | MB_MOVEABLE);
   }
+}
+
+HWND WinFontDlg(HWND, HWND hwndOwner, FONTDLG* pfntd) {
+  if (pfntd == nullptr || !QApplication::instance()) return 0;
+  if (!TestHooks().fontDialog && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    std::fprintf(stderr, "the font dialog has no one to answer it on the offscreen platform\n");
+    return 0;
+  }
+  Window* owner = Find(hwndOwner);
+  QWidget* ownerWidget = owner && owner->widget ? owner->widget->window() : nullptr;
+  QFontDialog dlg(ownerWidget);
+  dlg.setOption(QFontDialog::DontUseNativeDialog);
+  if (pfntd->pszTitle) dlg.setWindowTitle(ToQt(pfntd->pszTitle));
+
+  QFont start = QApplication::font();
+  if (const QString family = StartFamily(*pfntd); !family.isEmpty()) start.setFamily(family);
+  if (pfntd->fxPointSize > 0) start.setPointSizeF(pfntd->fxPointSize / 65536.0);
+  dlg.setCurrentFont(start);
+
+  QLineEdit* sample = SampleField(dlg);
+  if (sample) {
+    if (pfntd->pszPreview) sample->setText(ToQt(pfntd->pszPreview));
+    QPalette p = sample->palette();
+    unsigned rgb = 0;
+    if (ColourOfIndex(pfntd->clrFore, &rgb)) p.setColor(QPalette::Text, QColor::fromRgb(rgb));
+    if (ColourOfIndex(pfntd->clrBack, &rgb)) p.setColor(QPalette::Base, QColor::fromRgb(rgb));
+    sample->setPalette(p);
+  }
+  if (pfntd->fl & FNTS_CENTER) {
+    dlg.adjustSize();
+    QRect area;
+    if (ownerWidget)
+      area = ownerWidget->geometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+      area = s->availableGeometry();
+    if (area.isValid()) dlg.move(area.center() - dlg.rect().center());
+  }
+
+  std::optional<QFont> chosen;
+  if (TestHooks().fontDialog) {
+    const QFont shown = dlg.currentFont();
+    const FontDlgInfo info{hwndOwner, FromQt(dlg.windowTitle()), shown.family().toStdString(), shown.pointSize(),
+                           sample ? FromQt(sample->text()) : std::string()};
+    if (std::optional<FontChoice> c = TestHooks().fontDialog(info)) {
+      // As the user leaves it: the family and size picked in the lists.
+      dlg.setCurrentFont(QFont(QString::fromStdString(c->family), c->points));
+      chosen = dlg.currentFont();
+    }
+  } else if (dlg.exec() == QDialog::Accepted) {
+    chosen = dlg.selectedFont();
+  }
+  if (!chosen) {
+    pfntd->lReturn = DID_CANCEL;
+    return 1;
+  }
+  PutFamily(chosen->family(), pfntd);
+  pfntd->fxPointSize = static_cast<FIXED>(std::lround(chosen->pointSizeF() * 65536.0));
+  pfntd->lReturn = DID_OK;
+  return 1;
 }

@@ -23,12 +23,26 @@ struct FileDlgInfo {
   std::string title, okButton, initial;  // code page 850
   bool open;                             // open dialog, else save-as
 };
+struct FontDlgInfo {
+  HWND owner;
+  std::string title;    // code page 850, as the dialog shows it
+  std::string family;   // the family the dialog starts at, UTF-8 as Qt names it
+  int points;           // the point size it starts at
+  std::string preview;  // the sample text, code page 850
+};
+struct FontChoice {
+  std::string family;  // UTF-8, as the dialog lists it
+  int points;
+};
 struct Hooks {
-  std::function<void(HWND dlg)> runModal;  // must leave the dialog dismissed
+  std::function<void(HWND dlg)> runModal;      // must leave the dialog dismissed
+  std::function<void(HWND dlg)> dialogLoaded;  // WinLoadDlg made this dialog
   std::function<ULONG(const MsgBoxInfo&)> messageBox;
   std::function<void(const char*)> statusText;
   // The chosen name (UTF-8, as the user typed or picked it), none to cancel.
   std::function<std::optional<std::string>(const FileDlgInfo&)> fileDialog;
+  // The family and size chosen with OK, none to cancel.
+  std::function<std::optional<FontChoice>(const FontDlgInfo&)> fontDialog;
 };
 Hooks& TestHooks();
 

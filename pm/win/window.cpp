@@ -531,6 +531,7 @@ HWND WinLoadDlg(HWND, HWND hwndOwner, PFNWP proc, HMODULE, ULONG id, PVOID creat
     w->move(s->availableGeometry().center() - QPoint(width / 2, height / 2));
   }
 
+  if (TestHooks().dialogLoaded) TestHooks().dialogLoaded(hwnd);
   if (!WinSendMsg(hwnd, WM_INITDLG, MPVOID, createParams)) {
     // The procedure left the focus to us: the first control that takes it.
     if (Window* dw = Find(hwnd)) {
