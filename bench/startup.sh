@@ -69,13 +69,7 @@ xs_start_xvfb "$WORK"
 
 # Ends the process started last: SIGTERM, after 5 s SIGKILL.
 end_run() {
-  local i
-  kill -TERM "$RUN_PID" 2>/dev/null || true
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$RUN_PID" 2>/dev/null || break
-    xs_nap 0.1
-  done
-  xs_kill "$RUN_PID"
+  xs_end "$RUN_PID"
   RUN_PID=""
 }
 

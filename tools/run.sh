@@ -46,21 +46,9 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/lexito-run.XXXXXX")
 VNC_PID=""
 PID=""
 
-# Ends a process started here: politely first, then for good.
-end_process() {
-  local pid=$1 i
-  [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || true
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    xs_nap 0.1
-  done
-  xs_kill "$pid"
-}
-
 cleanup() {
-  end_process "$PID"
-  end_process "$VNC_PID"
+  xs_end "$PID"
+  xs_end "$VNC_PID"
   xs_stop_xvfb
   rm -rf "$WORK"
 }

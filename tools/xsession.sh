@@ -4,6 +4,8 @@
 #
 #   xs_start_xvfb DIR      start Xvfb on a free display, export DISPLAY
 #   xs_stop_xvfb           end that Xvfb
+#   xs_kill PID            kill a process started here and wait for it
+#   xs_end PID             end it: SIGTERM, after 5 s SIGKILL
 #   xs_find_window TITLE   id of the visible window titled exactly TITLE
 #   xs_wait_window TITLE SECONDS [PID]
 #                          wait for it; prints its id; fails on timeout or
@@ -58,6 +60,18 @@ xs_kill() {
     kill -KILL "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
   fi
+}
+
+# Ends a process started here, if any: SIGTERM, and after 5 s SIGKILL.
+xs_end() {
+  local pid=$1 i
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    xs_nap 0.1
+  done
+  xs_kill "$pid"
 }
 
 xs_stop_xvfb() {
