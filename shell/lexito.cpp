@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "edit/edit.h"
 #include "pm/base/cp850.h"
 #include "pm/base/dosbeep.h"
 #include "pm/base/dostime.h"
@@ -158,10 +159,18 @@ bool command(HWND hwnd, USHORT id) {
     case CMD_HELP_USING: HelpUsingHelp(); return true;
     case CMD_PRODUCT_INFO: ProdInfo(); return true;
     case CMD_BUILD_INFO: build_information(hwnd); return true;
-    // Export, new entries, list editor, printing and the two drills: their
-    // dialogs are still to come.
-    case CMD_EXPORT: case CMD_NEW_ENTRIES: case CMD_EDIT_VOCABULARY: case CMD_PRINT:
-    case CMD_QUERY_GERMAN_FOREIGN: case CMD_QUERY_FOREIGN_GERMAN:
+    // The commands of the dialogs still to come.
+    case CMD_EXPORT:
+    case CMD_PRINT:
+    case CMD_QUERY_GERMAN_FOREIGN:
+    case CMD_QUERY_FOREIGN_GERMAN:
+      return true;
+
+    // Editing.
+    case CMD_NEW_ENTRIES:
+      return true;
+
+    case CMD_EDIT_VOCABULARY:
       return true;
   }
   return false;

@@ -1,0 +1,2 @@
+// The dialog procedures of the editing dialogs.
+#include "edit/edit.h"

@@ -1,0 +1,2 @@
+// The initialisers of the editing dialogs.
+#include "edit/edit.h"
