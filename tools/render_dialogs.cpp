@@ -19,6 +19,21 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemText(dlg, NEWFILE_LANGUAGE, "Spanisch"_cp);
       WinSetDlgItemText(dlg, NEWFILE_DESCRIPTION, "Grundwortschatz für die Reise"_cp);
       break;
+    case DLG_SEARCH:
+      WinSetDlgItemText(dlg, SEARCH_TEXT, "Haus"_cp);
+      break;
+    case DLG_SPECIFY:
+      for (USHORT id : {SPECIFY_NEW, SPECIFY_LS, SPECIFY_DATE, SPECIFY_LASTDATE, SPECIFY_SAVE_OPTIONS})
+        WinSendDlgItemMsg(dlg, id, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      WinSetDlgItemShort(dlg, SPECIFY_LS_FROM, 3, FALSE);
+      WinSetDlgItemShort(dlg, SPECIFY_LS_TO, 10, FALSE);
+      WinSetDlgItemShort(dlg, SPECIFY_FROM_DAY, 28, FALSE);
+      WinSetDlgItemShort(dlg, SPECIFY_FROM_MONTH, 12, FALSE);
+      WinSetDlgItemShort(dlg, SPECIFY_FROM_YEAR, 2023, FALSE);
+      WinSetDlgItemShort(dlg, SPECIFY_TO_DAY, 31, FALSE);
+      WinSetDlgItemShort(dlg, SPECIFY_TO_MONTH, 12, FALSE);
+      WinSetDlgItemShort(dlg, SPECIFY_TO_YEAR, 2024, FALSE);
+      break;
     default:
       break;
   }
