@@ -171,6 +171,7 @@ bool command(HWND hwnd, USHORT id) {
       return true;
 
     case CMD_EDIT_VOCABULARY:
+      Edit_Vocabulary();
       return true;
   }
   return false;
@@ -238,3 +239,11 @@ void End_Main_Window() {
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
 }
+
+// ---- Search and mark specification ---------------------------------------------------
+// The list editor opens these two dialogs by their procedures, which come
+// with the dialogs themselves. Until then these keep the program whole:
+// without the dialogs' templates WinLoadDlg makes no window, so "~Suchen"
+// and "S~pezifizieren" open nothing.
+MRESULT Search_Voc_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefDlgProc(hwnd, msg, mp1, mp2); }
+MRESULT Specify_Tag_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefDlgProc(hwnd, msg, mp1, mp2); }
