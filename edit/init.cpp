@@ -43,7 +43,7 @@ void format_row(const vocrecord* r, char* row, std::size_t size) {
 void Edit_Voc_InitDlg(HWND hwnd) {
   WinSendDlgItemMsg(hwnd, EDITVOC_LIST, LM_DELETEALL, MPVOID, MPVOID);
   if (voc_index > 0) Get_z();
-  // The head columns take at most 2 + 2 + 5 + 1 + 5 + 1 + 5 + 2 characters.
+  // At most 6 + 2 + 5 + 1 + 5 + 1 + 5 + 2 characters before the two columns.
   char row[128];
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next) {

@@ -6,10 +6,11 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
