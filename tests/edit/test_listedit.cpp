@@ -1014,3 +1014,27 @@ TEST_F(ChangeDialog, EscClosesWithoutSavingAndTheDeleteKeyDeletesNoEntries) {
   EXPECT_EQ(words(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_TRUE(driver.statusTexts().size() == 1u) << "Esc posts no status text";
 }
+
+TEST_F(ChangeDialog, ADay99TypedIntoTheLastQueryIsAnOrdinaryDate) {
+  add("a");
+  add("b", "", 1, {1, 1, 2000}, {5, 5, 2020});
+  add("c");
+  Driver driver;
+  driver.onDialog(DLG_CHANGE, [](Dialog& c) {
+    c.clear(CHANGE_LAST_DAY);
+    c.type(CHANGE_LAST_DAY, "99");
+    c.click(CHANGE_SAVE);
+  });
+  edit(driver, [&](Dialog& d) {
+    d.clickRow(EDITVOC_LIST, 0);
+    d.click(EDITVOC_CHANGE);
+    d.click(EDITVOC_SORT_LD);
+    EXPECT_EQ(row_words(d), (std::vector<std::string>{"c", "a", "b"}));
+    d.click(EDITVOC_SORT_AL);
+    EXPECT_EQ(row_words(d), (std::vector<std::string>{"a", "b", "c"}));
+    d.click(EDITVOC_QUIT);
+  });
+  EXPECT_EQ(head->last_repeat.day, 99);
+  EXPECT_EQ(voc_index, 3);
+  expect_well_formed();
+}
