@@ -6,6 +6,31 @@
 
 #include "pm/win/pmwin.h"
 
+// ---- The list editor (dialog 1400) ------------------------------------------
+// Command 210 "~Vokabeln bearbeiten": refuses with an error box when the list
+// is empty or no file is open, else runs the list editor owned by the frame.
+// Always 0.
+LONG Edit_Vocabulary();
+// Row i of the list box 1405 shows the entry at position i + 1; a marked
+// entry is a selected row. Stores its window in hwndEditVoc on every message.
+MRESULT Edit_Voc_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Rebuilds every row of the list box from the list (all marks go), shows the
+// row count in "Gesamt" and puts z back on the last entry.
+void Edit_Voc_InitDlg(HWND hwnd);
+// Deletes the entries of all marked rows of the list box hwndElement after
+// the user confirmed it: 0 deleted, 1 nothing marked or cancelled.
+LONG EditLoeschen(HWND hwndElement, HWND hwnd);
+
+// ---- Changing one entry (dialog 1500) ---------------------------------------
+// Shows the entry at voc_position; the list editor opens it as its owner.
+MRESULT Change_Voc_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Looks up the entry and sets the text limits of the six text fields.
+void Init_ChangeVoc_Dlg(HWND hwnd);
+// Fills every control from the entry at voc_position (Position).
+void ShowDS_Change_Dlg(HWND hwnd);
+// Writes every control back into the entry Position.
+void Save_Change_Dlg(HWND hwnd);
+
 // ---- Search (dialog 1600) and mark specification (dialog 2000) ----
 // Both mark entries in the list editor's list box (EDITVOC_LIST of
 // hwndEditVoc): row i shows the entry at list position i + 1.

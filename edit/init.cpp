@@ -1,8 +1,156 @@
 // The initialisers of the editing dialogs.
 #include "edit/edit.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include "resources/ids.h"
 #include "settings/options.h"
+#include "store/dbank.h"
+
+// ---- The list editor: its rows ------------------------------------------------
+
+namespace {
+
+// A text in a column of 30 characters: up to 28 characters filled up with
+// blanks, a longer one cut to 28 and marked with "->".
+void append_column(char*& out, const char* text) {
+  const std::size_t len = strnlen(text, VOC_TEXT - 1);
+  if (len <= 28) {
+    std::memcpy(out, text, len);
+    std::memset(out + len, ' ', 30 - len);
+  } else {
+    std::memcpy(out, text, 28);
+    std::memcpy(out + 28, "->", 2);
+  }
+  out += 30;
+}
+
+// The row of an entry: stage, entry date, first foreign form and first
+// German meaning in fixed columns, for the list's fixed-width font.
+void format_row(const vocrecord* r, char* row, std::size_t size) {
+  const int head_len = std::snprintf(row, size, "%2d  %2u.%2u.%u  ", r->ls, r->input.day, r->input.month, r->input.year);
+  char* out = row + head_len;
+  append_column(out, r->fremd_vok_1);
+  std::memcpy(out, "   ", 3);
+  out += 3;
+  append_column(out, r->trans_1);
+  *out = '\0';
+}
+
+}  // namespace
+
+void Edit_Voc_InitDlg(HWND hwnd) {
+  WinSendDlgItemMsg(hwnd, EDITVOC_LIST, LM_DELETEALL, MPVOID, MPVOID);
+  if (voc_index > 0) Get_z();
+  // At most 6 + 2 + 5 + 1 + 5 + 1 + 5 + 2 characters before the two columns.
+  char row[128];
+  const vocrecord* r = head;
+  for (LONG i = 0; i < voc_index; ++i, r = r->next) {
+    format_row(r, row, sizeof row);
+    WinSendDlgItemMsg(hwnd, EDITVOC_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(row));
+  }
+  const MRESULT rows = WinSendDlgItemMsg(hwnd, EDITVOC_LIST, LM_QUERYITEMCOUNT, MPVOID, MPVOID);
+  WinSetDlgItemShort(hwnd, EDITVOC_TOTAL, SHORT1FROMMR(rows), TRUE);
+}
+
+// ---- Changing one entry: showing and storing it -------------------------------
+
+namespace {
+
+// The text fields and the record fields they show.
+struct TextField {
+  USHORT id;
+  char (vocrecord::*field)[VOC_TEXT];
+};
+constexpr TextField kTexts[] = {
+    {CHANGE_FOREIGN1, &vocrecord::fremd_vok_1}, {CHANGE_FOREIGN2, &vocrecord::fremd_vok_2},
+    {CHANGE_TRANS1, &vocrecord::trans_1},       {CHANGE_TRANS2, &vocrecord::trans_2},
+    {CHANGE_TRANS3, &vocrecord::trans_3},       {CHANGE_TRANS4, &vocrecord::trans_4},
+};
+
+// Text to number as atoi reads it: leading blanks, an optional sign, then
+// digits up to the first other character; no digits give 0. Numbers beyond
+// the 32-bit range stop at its ends instead of wrapping round.
+LONG text_to_long(const char* s) {
+  while (*s == ' ' || *s == '\t') ++s;
+  const bool negative = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  long long value = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    value = value * 10 + (*s - '0');
+    if (value > static_cast<long long>(INT32_MAX) + 1) break;  // beyond either end; the rest changes nothing
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<LONG>(value);
+}
+
+// The number in the first `chars` characters of a field.
+LONG read_number(HWND hwnd, USHORT id, LONG chars) {
+  char text[64];
+  WinQueryDlgItemText(hwnd, id, chars + 1, text);
+  return text_to_long(text);
+}
+
+// A date field: its first `chars` characters, stored as typed.
+USHORT read_date_part(HWND hwnd, USHORT id, LONG chars) { return static_cast<USHORT>(read_number(hwnd, id, chars)); }
+
+// A counter field is read whole: a counter of any size that was shown comes
+// back unchanged.
+LONG read_counter(HWND hwnd, USHORT id) { return read_number(hwnd, id, 63); }
+
+void show_number(HWND hwnd, USHORT id, long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%ld", value);
+  WinSetDlgItemText(hwnd, id, text);
+}
+
+}  // namespace
+
+void Init_ChangeVoc_Dlg(HWND hwnd) {
+  Get_Pointer();
+  for (const TextField& t : kTexts)
+    WinSendDlgItemMsg(hwnd, t.id, EM_SETTEXTLIMIT, MPFROMSHORT(VOC_TEXT - 1), MPVOID);
+}
+
+void ShowDS_Change_Dlg(HWND hwnd) {
+  const vocrecord* r = Get_Pointer();
+  for (const TextField& t : kTexts) WinSetDlgItemText(hwnd, t.id, r->*t.field);
+  // A stage outside 1 to 10 checks no button of the group.
+  for (int stage = 1; stage <= 10; ++stage)
+    WinSendDlgItemMsg(hwnd, CHANGE_LS(stage), BM_SETCHECK, MPFROMSHORT(stage == r->ls ? 1 : 0), MPVOID);
+  show_number(hwnd, CHANGE_INPUT_DAY, r->input.day);
+  show_number(hwnd, CHANGE_INPUT_MONTH, r->input.month);
+  show_number(hwnd, CHANGE_INPUT_YEAR, r->input.year);
+  show_number(hwnd, CHANGE_LAST_DAY, r->last_repeat.day);
+  show_number(hwnd, CHANGE_LAST_MONTH, r->last_repeat.month);
+  show_number(hwnd, CHANGE_LAST_YEAR, r->last_repeat.year);
+  show_number(hwnd, CHANGE_REPEAT, r->repeat);
+  show_number(hwnd, CHANGE_FALSE, r->repeat_false);
+  show_number(hwnd, CHANGE_TRUE, r->repeat_true);
+}
+
+void Save_Change_Dlg(HWND hwnd) {
+  vocrecord* r = Position;
+  for (const TextField& t : kTexts) WinQueryDlgItemText(hwnd, t.id, VOC_TEXT, r->*t.field);
+  // With no stage checked (an entry whose stage lies outside 1 to 10) the
+  // stage stays as it was.
+  for (int stage = 1; stage <= 10; ++stage)
+    if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, CHANGE_LS(stage), BM_QUERYCHECK, MPVOID, MPVOID)) == 1)
+      r->ls = static_cast<SHORT>(stage);
+  r->input.day = read_date_part(hwnd, CHANGE_INPUT_DAY, 2);
+  r->input.month = read_date_part(hwnd, CHANGE_INPUT_MONTH, 2);
+  r->input.year = read_date_part(hwnd, CHANGE_INPUT_YEAR, 4);
+  r->last_repeat.day = read_date_part(hwnd, CHANGE_LAST_DAY, 2);
+  r->last_repeat.month = read_date_part(hwnd, CHANGE_LAST_MONTH, 2);
+  r->last_repeat.year = read_date_part(hwnd, CHANGE_LAST_YEAR, 4);
+  r->repeat = read_counter(hwnd, CHANGE_REPEAT);
+  r->repeat_false = read_counter(hwnd, CHANGE_FALSE);
+  r->repeat_true = read_counter(hwnd, CHANGE_TRUE);
+}
 
 // ---- Mark specification (dialog 2000) ----
 

@@ -171,6 +171,7 @@ bool command(HWND hwnd, USHORT id) {
       return true;
 
     case CMD_EDIT_VOCABULARY:
+      Edit_Vocabulary();
       return true;
   }
   return false;

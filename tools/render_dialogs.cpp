@@ -11,6 +11,12 @@
 
 namespace {
 
+std::string cp850_row(const char* utf8) {
+  std::string out;
+  cp850::from_utf8(utf8, out);
+  return out;
+}
+
 // Sample contents, filled in as the dialog's own initialisation would.
 void FillSamples(HWND dlg, ULONG id) {
   switch (id) {
@@ -33,6 +39,39 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemShort(dlg, SPECIFY_TO_DAY, 31, FALSE);
       WinSetDlgItemShort(dlg, SPECIFY_TO_MONTH, 12, FALSE);
       WinSetDlgItemShort(dlg, SPECIFY_TO_YEAR, 2024, FALSE);
+      break;
+    case DLG_EDITVOC: {
+      // Rows as the list editor builds them: 79 characters in fixed columns.
+      static const char* const rows[] = {
+          " 3   5. 3.1998  la casa                          das Haus                      ",
+          "10  12.11.2023  el ferrocarril metropolitano->   die Untergrundbahn der Haupt->",
+          " 1  28. 2.2024  ¿qué tal?                        wie geht's?                   ",
+      };
+      for (const char* row : rows)
+        WinSendDlgItemMsg(dlg, EDITVOC_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(cp850_row(row).c_str()));
+      WinSendDlgItemMsg(dlg, EDITVOC_LIST, LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
+      WinSetDlgItemText(dlg, EDITVOC_TOTAL, "3");
+      break;
+    }
+    case DLG_CHANGE:
+      for (USHORT field : {CHANGE_FOREIGN1, CHANGE_FOREIGN2, CHANGE_TRANS1, CHANGE_TRANS2, CHANGE_TRANS3, CHANGE_TRANS4})
+        WinSendDlgItemMsg(dlg, field, EM_SETTEXTLIMIT, MPFROMSHORT(39), MPVOID);
+      WinSetDlgItemText(dlg, CHANGE_FOREIGN1, "el ferrocarril metropolitano de Madrid");
+      WinSetDlgItemText(dlg, CHANGE_FOREIGN2, "el metro");
+      WinSetDlgItemText(dlg, CHANGE_TRANS1, "die Untergrundbahn der Hauptstadt");
+      WinSetDlgItemText(dlg, CHANGE_TRANS2, "die U-Bahn");
+      WinSetDlgItemText(dlg, CHANGE_TRANS3, "die Metro");
+      WinSetDlgItemText(dlg, CHANGE_TRANS4, "");
+      WinSendDlgItemMsg(dlg, CHANGE_LS(10), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      WinSetDlgItemText(dlg, CHANGE_INPUT_DAY, "12");
+      WinSetDlgItemText(dlg, CHANGE_INPUT_MONTH, "11");
+      WinSetDlgItemText(dlg, CHANGE_INPUT_YEAR, "2023");
+      WinSetDlgItemText(dlg, CHANGE_LAST_DAY, "28");
+      WinSetDlgItemText(dlg, CHANGE_LAST_MONTH, "12");
+      WinSetDlgItemText(dlg, CHANGE_LAST_YEAR, "2024");
+      WinSetDlgItemText(dlg, CHANGE_REPEAT, "1234");
+      WinSetDlgItemText(dlg, CHANGE_FALSE, "234");
+      WinSetDlgItemText(dlg, CHANGE_TRUE, "1000");
       break;
     default:
       break;
