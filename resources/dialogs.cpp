@@ -9,6 +9,7 @@ namespace {
 constexpr ULONG kEntry = WS_VISIBLE | WS_TABSTOP | ES_MARGIN;
 constexpr ULONG kButton = WS_VISIBLE | WS_TABSTOP;
 constexpr ULONG kLabel = WS_VISIBLE | DT_LEFT | DT_VCENTER;
+constexpr ULONG kRadio = WS_VISIBLE | WS_TABSTOP;
 constexpr ULONG kHelpYellow = RGB(200, 200, 0);
 constexpr ULONG kRuleBlue = RGB(130, 142, 210);  // rules, bars and the leaving buttons
 
@@ -53,10 +54,83 @@ constexpr DlgControl kProdInfo[] = {
 constexpr DlgTemplate kDlg265 = {DLG_PRODINFO, "Produktinformation", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 275, 130,
                                  kProdInfo, std::size(kProdInfo)};
 
+// 900: new entries. Two columns of entry fields under the heading: the
+// foreign forms on the left, the German meanings on the right. Below the
+// second rule the buttons sit on the left, the learning stage in the middle,
+// count and date on the right. The text limits of 39 characters are set by
+// the dialog's opening.
+constexpr ULONG kEntryRule = RGB(38, 142, 210);
+constexpr ULONG kReadOnly = WS_VISIBLE | ES_MARGIN | ES_READONLY;
+constexpr DlgControl kNewEntry[] = {
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_FOREIGN1, .text = nullptr, .x = 8, .y = 112, .cx = 180, .cy = 12,
+     .style = kEntry | WS_GROUP},
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_FOREIGN2, .text = nullptr, .x = 8, .y = 96, .cx = 180, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_TRANS1, .text = nullptr, .x = 208, .y = 112, .cx = 180, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_TRANS2, .text = nullptr, .x = 208, .y = 96, .cx = 180, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_TRANS3, .text = nullptr, .x = 208, .y = 80, .cx = 180, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_TRANS4, .text = nullptr, .x = 208, .y = 64, .cx = 180, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::StaticText, .id = NEWENTRY_FOREIGN_LABEL, .text = "Vokabel", .x = 8, .y = 126, .cx = 180,
+     .cy = 8, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = NEWENTRY_TRANS_LABEL, .text = "Deutsche Bedeutung(en)", .x = 208, .y = 126,
+     .cx = 180, .cy = 8, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = NEWENTRY_HEADING, .text = "Neue Vokabeln eingeben", .x = 8, .y = 144,
+     .cx = 380, .cy = 22, .style = kLabel, .font = "18.Tms Rmn"},
+    {.kind = CtlKind::FilledRect, .id = NEWENTRY_RULE_TOP, .text = nullptr, .x = 8, .y = 139, .cx = 380, .cy = 2,
+     .style = WS_VISIBLE, .fg = kEntryRule},
+    {.kind = CtlKind::FilledRect, .id = NEWENTRY_RULE_BOTTOM, .text = nullptr, .x = 8, .y = 56, .cx = 380, .cy = 2,
+     .style = WS_VISIBLE, .fg = kEntryRule},
+    {.kind = CtlKind::StaticText, .id = NEWENTRY_COUNT_LABEL, .text = "Vokabelanzahl", .x = 316, .y = 40, .cx = 72,
+     .cy = 8, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_COUNT, .text = nullptr, .x = 316, .y = 28, .cx = 72, .cy = 12,
+     .style = kReadOnly},
+    {.kind = CtlKind::StaticText, .id = NEWENTRY_DATE_LABEL, .text = "Datum", .x = 316, .y = 18, .cx = 72, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = NEWENTRY_DATE, .text = nullptr, .x = 316, .y = 6, .cx = 72, .cy = 12,
+     .style = kReadOnly},
+    // The group box starts the radio buttons' group, so that the button "1"
+    // stands at place 1 of it.
+    {.kind = CtlKind::GroupBox, .id = NEWENTRY_LS_GROUP, .text = "Lernstatus", .x = 170, .y = 4, .cx = 132, .cy = 46,
+     .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(1), .text = "1", .x = 178, .y = 24, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(2), .text = "2", .x = 202, .y = 24, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(3), .text = "3", .x = 226, .y = 24, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(4), .text = "4", .x = 250, .y = 24, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(5), .text = "5", .x = 274, .y = 24, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(6), .text = "6", .x = 178, .y = 10, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(7), .text = "7", .x = 202, .y = 10, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(8), .text = "8", .x = 226, .y = 10, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(9), .text = "9", .x = 250, .y = 10, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = NEWENTRY_LS(10), .text = "10", .x = 274, .y = 10, .cx = 22, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::PushButton, .id = NEWENTRY_SAVE, .text = "~Speichern", .x = 8, .y = 28, .cx = 74, .cy = 16,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = NEWENTRY_DISCARD, .text = "~Verwerfen", .x = 88, .y = 28, .cx = 74, .cy = 16,
+     .style = kButton},
+    {.kind = CtlKind::PushButton, .id = NEWENTRY_HELP, .text = "~Hilfe"_cp, .x = 8, .y = 8, .cx = 74, .cy = 16,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+    {.kind = CtlKind::PushButton, .id = NEWENTRY_LEAVE, .text = "~Eingabe verlassen", .x = 88, .y = 8, .cx = 74,
+     .cy = 16, .style = kButton, .bg = kRuleBlue},
+};
+constexpr DlgTemplate kDlg900 = {DLG_NEWENTRY, "Vokabeldatei um neue Einträge erweitern"_cp, FS_DLGBORDER | FS_TITLEBAR,
+                                 396, 172, kNewEntry, std::size(kNewEntry)};
+
 // 1400: the list editor. Its buttons leave the focus where it is when
 // clicked, so that the marks in the list stay in reach of the keyboard.
 constexpr ULONG kEditButton = kButton | BS_NOPOINTERFOCUS;
-constexpr ULONG kRadio = WS_VISIBLE | WS_TABSTOP;
 constexpr DlgControl kEditVoc[] = {
     {.kind = CtlKind::StaticText, .id = EDITVOC_HEAD_LS, .text = "LS", .x = 12, .y = 196, .cx = 14, .cy = 8,
      .style = kLabel, .fg = RGB(0, 0, 0)},
@@ -303,7 +377,7 @@ constexpr DlgControl kSpecify[] = {
 constexpr DlgTemplate kDlg2000 = {DLG_SPECIFY, "Markierung spezifizieren", FS_DLGBORDER | FS_TITLEBAR, 240, 110,
                                   kSpecify, std::size(kSpecify)};
 
-constexpr const DlgTemplate* kAll[] = {&kDlg265, &kDlg800, &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000};
+constexpr const DlgTemplate* kAll[] = {&kDlg265, &kDlg800, &kDlg900, &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000};
 
 }  // namespace
 

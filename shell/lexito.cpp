@@ -24,7 +24,6 @@
 int argcG = 0;
 char** argvG = nullptr;
 HMQ hmq = 0;
-DATETIME Current_Date{};
 
 namespace {
 
@@ -168,6 +167,7 @@ bool command(HWND hwnd, USHORT id) {
 
     // Editing.
     case CMD_NEW_ENTRIES:
+      New_Entries();
       return true;
 
     case CMD_EDIT_VOCABULARY:

@@ -1,13 +1,12 @@
 // The program's start and end, and the main window with its commands.
 #pragma once
 
-#include "pm/base/dostime.h"
 #include "pm/win/frame.h"
+#include "ui/shared.h"
 
 extern int argcG;
 extern char** argvG;
 extern HMQ hmq;
-extern DATETIME Current_Date;  // taken once at start: the date of new entries and answers
 
 // Window procedure of the client window class "MyWindow".
 MRESULT MyWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -73,6 +73,15 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemText(dlg, CHANGE_FALSE, "234");
       WinSetDlgItemText(dlg, CHANGE_TRUE, "1000");
       break;
+    case DLG_NEWENTRY:
+      WinSetDlgItemText(dlg, NEWENTRY_FOREIGN1, "la casa"_cp);
+      WinSetDlgItemText(dlg, NEWENTRY_FOREIGN2, "las casas"_cp);
+      WinSetDlgItemText(dlg, NEWENTRY_TRANS1, "das Haus"_cp);
+      WinSetDlgItemText(dlg, NEWENTRY_TRANS2, "das Gebäude"_cp);
+      WinSetDlgItemText(dlg, NEWENTRY_COUNT, "127");
+      WinSetDlgItemText(dlg, NEWENTRY_DATE, "7.3.1998");
+      WinSendDlgItemMsg(dlg, NEWENTRY_LS(1), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      break;
     default:
       break;
   }

@@ -10,6 +10,7 @@ HWND hwndToolbar = 0;
 HWND hwndMenu = 0;
 HWND hHelp = 0;
 HWND hwndEditVoc = 0;
+DATETIME Current_Date{};
 
 void PostStatusText(const char* text) { WinPostMsg(hwndFrame, WM_STATUSTEXT, MPFROMP(text), MPVOID); }
 

@@ -1,9 +1,11 @@
 // What every window and dialog of the program shares: the window handles,
-// the status text message, the error box and the help request of a dialog.
+// the date of the run, the status text message, the error box and the help
+// request of a dialog.
 // The dialogs of every subsystem include this; it needs the platform layer
 // only.
 #pragma once
 
+#include "pm/base/dostime.h"
 #include "pm/win/pmwin.h"
 #include "ui/message.h"
 
@@ -15,6 +17,10 @@ extern HWND hwndToolbar;  // toolbar (menu resource 255)
 extern HWND hwndMenu;     // main menu (menu resource 256)
 extern HWND hHelp;        // help instance; 0 when there is none
 extern HWND hwndEditVoc;  // the list editor while it is open
+
+// The date and time taken once when the main window is created:
+// the date of every new entry and every answer for the whole run.
+extern DATETIME Current_Date;
 
 // Posted to hwndFrame with the address of a text that stays readable until
 // the frame has handled it; any thread may post it.

@@ -13,11 +13,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QValidator>
+#include <algorithm>
 #include <cstring>
 
 #include "pm/base/cp850.h"
@@ -187,22 +189,68 @@ MRESULT ItemProc(Window& w, Items items, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
-// Checks one auto radio button and clears the others of its group.
+// Checks one auto radio button and clears the others of its group. When the
+// group takes part in the tab order, the checked button becomes its tab
+// stop, so that Tab enters the group there.
 void CheckRadio(Window& w) {
   Window* d = Find(w.parent);
   if (!d) return;
-  for (Window* c : GroupOf(*d, w.index)) {
-    if (c->kind != CtlKind::RadioButton || !c->widget) continue;
+  std::vector<Window*> radios;
+  for (Window* c : GroupOf(*d, w.index))
+    if (c->kind == CtlKind::RadioButton && c->widget) radios.push_back(c);
+  bool tabbed = false;
+  for (Window* c : radios) tabbed = tabbed || (c->widget->focusPolicy() & Qt::TabFocus);
+  for (Window* c : radios) {
     static_cast<QRadioButton*>(c->widget.data())->setChecked(c == &w);
+    if (!tabbed) continue;
+    const int policy = c->widget->focusPolicy();
+    c->widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(c == &w ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
   }
 }
+
+// The arrow keys on an auto radio button move to the next (right, down) or
+// previous (left, up) radio button of its group in template order, round
+// the end, and check it: the keyboard's way to choose within a group.
+class RadioKeys : public QObject {
+ public:
+  RadioKeys(QObject* parent, HWND self) : QObject(parent), self_(self) {}
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return QObject::eventFilter(obj, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    int step = 0;
+    if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Down) step = 1;
+    if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Up) step = -1;
+    if (step == 0 || (k->modifiers() & ~Qt::KeypadModifier)) return QObject::eventFilter(obj, e);
+    Window* me = Find(self_);
+    Window* d = me ? Find(me->parent) : nullptr;
+    if (!d || !d->widget) return true;
+    std::vector<Window*> radios;
+    for (Window* c : GroupOf(*d, me->index))
+      if (c == me || (c->kind == CtlKind::RadioButton && c->widget && c->widget->isEnabled() &&
+                      c->widget->isVisibleTo(d->widget)))
+        radios.push_back(c);
+    const int n = static_cast<int>(radios.size());
+    const int at = static_cast<int>(std::find(radios.begin(), radios.end(), me) - radios.begin());
+    if (n < 2) return true;
+    Window* next = radios[static_cast<std::size_t>((at + step + n) % n)];
+    const QPointer<QWidget> target = next->widget;
+    target->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (target) static_cast<QRadioButton*>(target.data())->click();
+    return true;
+  }
+
+ private:
+  HWND self_;
+};
 
 QAbstractButton* Button(Window& w) { return qobject_cast<QAbstractButton*>(w.widget.data()); }
 
 // Radio buttons exclude each other within their template group, which the
 // layer sees to itself (CheckRadio): each group is a button group that
 // leaves that to us. The buttons stay auto-exclusive radio buttons, which is
-// what screen readers and the arrow keys go by.
+// what screen readers go by; the arrow keys are RadioKeys'.
 QButtonGroup* TemplateGroup(const Window& dlg, int index) {
   int first = index;
   while (first > 0 && dlg.tmpl && !(dlg.tmpl->controls[first].style & WS_GROUP)) --first;
@@ -323,6 +371,7 @@ QWidget* CreateControl(Window& dlg, Window& ctl, const DlgControl& c, const QFon
     case CtlKind::RadioButton: {
       auto* b = new QRadioButton(ToQt(ctl.text, true), parent);
       TemplateGroup(dlg, ctl.index)->addButton(b);
+      b->installEventFilter(new RadioKeys(b, self));
       QObject::connect(b, &QRadioButton::clicked, b, [dh, self, id] {
         if (Window* me = Find(self)) CheckRadio(*me);
         Notify(dh, id, BN_CLICKED, MPFROMHWND(self));

@@ -1,6 +1,7 @@
 // Message boxes: Qt's box with German buttons.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <cstdio>
 #include <memory>
@@ -60,7 +61,13 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ text, PCSZ title, ULONG id, ULONG
                  static_cast<unsigned>(id));
     return MBID_ERROR;
   }
+  // The window that was active gets the keyboard back when the box is gone,
+  // as a window manager would give it; where there is none (Xvfb, the run
+  // command's VNC display) nothing else would, and its mnemonics would not
+  // answer.
+  const QPointer<QWidget> active = QApplication::activeWindow();
   box->exec();
+  if (active && active->isVisible()) active->activateWindow();
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (box->clickedButton() == buttons[i]) return info.results[i];
   return info.results.back();

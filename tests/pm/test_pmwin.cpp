@@ -431,6 +431,46 @@ TEST_F(PmWin, RadioButtonsExcludeEachOtherOnlyWithinTheirTemplateGroup) {
   });
 }
 
+// The keyboard's way through a group of radio buttons: the arrow keys move
+// to the next or previous button of the template group, round the end, and
+// check it; Tab enters the group at its checked button.
+TEST_F(PmWin, ArrowKeysChooseWithinTheGroupAndTabEntersAtTheCheckedButton) {
+  Driver driver;
+  Run(driver, [](Dialog& d) {
+    d.check(31);
+    d.check(21);
+    struct {
+      const char* key;
+      USHORT now;
+    } steps[] = {{"Down", 22}, {"Right", 23}, {"Down", 21}, {"Up", 23}, {"Left", 22}, {"Left", 21}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.key);
+      g_log.msgs.clear();
+      d.press(step.key);
+      EXPECT_EQ(d.focused(), step.now);
+      for (USHORT id : {21, 22, 23}) EXPECT_EQ(d.checked(id), id == step.now) << id;
+      EXPECT_EQ(Controls(), (std::vector<std::pair<USHORT, USHORT>>{{step.now, BN_CLICKED}}));
+      for (const Msg& m : Of(WM_CHAR)) EXPECT_TRUE(m.lo1 & KC_KEYUP) << "the button has used the key";
+    }
+    EXPECT_TRUE(d.checked(31)) << "the other group stays as it was";
+    d.press("Down", 31);
+    EXPECT_EQ(d.focused(), 32);
+    EXPECT_TRUE(d.checked(32));
+    EXPECT_TRUE(d.checked(21));
+
+    // Checked by the program, 23 is where Tab comes into the group, both ways.
+    WinSendDlgItemMsg(d.hwnd(), 23, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+    d.focus(12);
+    d.press(Key::Tab);
+    EXPECT_EQ(d.focused(), 23);
+    d.press(Key::Tab);
+    EXPECT_EQ(d.focused(), 32);
+    d.press("Shift+Tab");
+    EXPECT_EQ(d.focused(), 23);
+    d.press(Key::Esc);
+  });
+}
+
 TEST_F(PmWin, CheckBoxTogglesOnClickAndReports) {
   Driver driver;
   Run(driver, [](Dialog& d) {

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# End-to-end: new entries typed into the real program by keyboard alone, on a
+# private Xvfb without a window manager (as the run command shows it).
+#
+#   tests/e2e/new_entries.sh PROGRAM
+#
+# Opens VOK.LXT (one entry "casa"), Ctrl+N, a refused duplicate answered with
+# Return, then "~Verwerfen", two entries and "~Eingabe verlassen" by Tab,
+# the arrow keys, Return and Alt with the underlined letters, never by
+# giving the dialog the focus again; Ctrl+S, Alt+X. Then VOK.LXT holds the
+# three entries, the two new ones with learning stage 3 as designed.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 PROGRAM" >&2
+  exit 2
+fi
+PROGRAM=$(realpath "$1")
+WAIT=20  # seconds, for every wait
+
+MAIN_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
+NOTICE_TITLE="Fehler!"
+DIALOG_TITLE="Vokabeldatei um neue Einträge erweitern"
+INFO_TITLE="Information"
+EXIT_TITLE="Verlassen des Programms"
+
+HERE=$(dirname "$(realpath "$0")")
+# shellcheck source=../../tools/xsession.sh
+source "$HERE/../../tools/xsession.sh"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
+
+WORK=$(mktemp -d /tmp/lexito-e2e.XXXXXX)
+HOME_DIR=$WORK/folder
+mkdir "$HOME_DIR"
+FILE=$HOME_DIR/VOK.LXT
+PID=""
+
+cleanup() {
+  xs_kill "$PID"
+  xs_stop_xvfb
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+step() { echo "--- $*"; }
+fail() {
+  echo "FAILED: $*" >&2
+  if [ -s "$WORK/output.log" ]; then
+    echo "Output of the program:" >&2
+    cat "$WORK/output.log" >&2
+  fi
+  exit 1
+}
+
+# Bytes of the file as hex, from offset for count bytes.
+bytes() { od -An -v -tx1 -j "$1" -N "$2" "$FILE" | tr -d ' \n'; }
+# An ASCII text as hex, filled with NUL bytes to 40.
+text40() {
+  local hex
+  hex=$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')
+  printf '%s' "$hex"
+  for ((i = ${#1}; i < 40; i++)); do printf '00'; done
+}
+
+[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
+
+# One entry: "casa", "das Haus", all else 0.
+{
+  printf 'casa'; head -c 76 /dev/zero
+  printf 'das Haus'; head -c 184 /dev/zero
+} >"$FILE"
+[ "$(stat -c %s "$FILE")" -eq 272 ] || fail "the test file is not one record"
+
+step "Xvfb"
+xs_start_xvfb "$WORK" || fail "Xvfb did not start"
+
+step "start $PROGRAM VOK.LXT"
+(cd "$HOME_DIR" && exec "$PROGRAM" VOK.LXT >"$WORK/output.log" 2>&1) &
+PID=$!
+id=$(xs_wait_window "$NOTICE_TITLE" "$WAIT" "$PID") || fail "no notice about the missing LEXITO.INI"
+xs_focus "$id" || fail "could not focus the notice"
+xdotool key Return
+xs_wait_gone "$id" "$WAIT" || fail "the notice stayed open after Return"
+main=$(xs_wait_window "$MAIN_TITLE" "$WAIT" "$PID") || fail "no main window"
+
+step "Ctrl+N"
+xs_focus "$main" || fail "could not focus the main window"
+xdotool key ctrl+n
+dlg=$(xs_wait_window "$DIALOG_TITLE" "$WAIT" "$PID") || fail "Ctrl+N did not open \"$DIALOG_TITLE\""
+xs_focus "$dlg" || fail "could not focus the dialog"
+
+step "a duplicate in other letter case, refused; Return closes the box"
+xdotool type --delay 20 "Casa"
+xdotool key Tab
+xdotool type --delay 20 "casas"
+xdotool key Tab
+xdotool type --delay 20 "die Bude"
+xdotool key Return
+box=$(xs_wait_window "$INFO_TITLE" "$WAIT" "$PID") || fail "no box \"$INFO_TITLE\" for the duplicate"
+xs_focus "$box" || fail "could not focus the box"
+xdotool key Return
+xs_wait_gone "$box" "$WAIT" || fail "the box stayed open after Return"
+xs_nap 0.5  # the program gives the dialog the keyboard back once the box is gone
+
+# From here on the dialog has the keyboard because the box gave it back.
+# A button pressed by its mnemonic shows itself down for 0.1 s before it
+# is clicked; the next keys wait for that, as a user's would.
+step "Alt+V empties the form; an entry with Tab, the arrow keys and Return"
+xdotool key alt+v
+xs_nap 0.3
+xdotool type --delay 20 "perro"
+xdotool key Tab Tab
+xdotool type --delay 20 "der Hund"
+xdotool key Tab Tab Tab Tab Right Right Return
+
+step "the next entry keeps the stage; Alt+S"
+xdotool type --delay 20 "gato"
+xdotool key Tab Tab
+xdotool type --delay 20 "die Katze"
+xdotool key alt+s
+xs_nap 0.3
+
+step "Esc leaves the dialog open, Alt+E closes it"
+xdotool key Escape
+xs_nap 0.5
+xdotool search --onlyvisible --name "^$DIALOG_TITLE\$" >/dev/null || fail "the dialog was gone before Alt+E (Esc must not close it)"
+xdotool key alt+e
+xs_wait_gone "$dlg" "$WAIT" || fail "Alt+E did not close the dialog"
+
+step "Ctrl+S, Alt+X and Ja"
+xs_focus "$main" || fail "could not focus the main window"
+xdotool key ctrl+s
+xs_nap 0.5
+xdotool key alt+x
+box=$(xs_wait_window "$EXIT_TITLE" "$WAIT" "$PID") || fail "Alt+X did not ask \"$EXIT_TITLE\""
+xs_focus "$box" || fail "could not focus the question"
+xdotool key Return
+end=$((${EPOCHREALTIME/./} + WAIT * 1000000))
+while kill -0 "$PID" 2>/dev/null && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
+kill -0 "$PID" 2>/dev/null && fail "the program did not end after \"Ja\""
+rc=0
+wait "$PID" || rc=$?
+PID=""
+[ "$rc" -eq 0 ] || fail "the program ended with code $rc"
+
+step "VOK.LXT"
+size=$(stat -c %s "$FILE")
+[ "$size" -eq $((3 * 272)) ] || fail "VOK.LXT has $size bytes, not three entries"
+[ -f "$HOME_DIR/VOK.bak" ] || fail "Ctrl+S made no backup"
+# The entries' fields up to the entry date, then stage, counters, last
+# query 1.1.1, status 22 and the empty link.
+check() {  # entry (0-based), foreign form, first meaning
+  local at=$(($1 * 272)) expected actual
+  expected=$(text40 "$2")$(text40 "")$(text40 "$3")$(text40 "")$(text40 "")$(text40 "")
+  actual=$(bytes "$at" 240)
+  [ "$actual" = "$expected" ] || fail "entry $(($1 + 1)): the texts are $actual"
+  actual=$(bytes $((at + 246)) 26)
+  expected=0300000000000000000000000000010001000100160000000000
+  [ "$actual" = "$expected" ] || fail "entry $(($1 + 1)): stage to link are $actual, not $expected"
+}
+[ "$(bytes 0 4)" = "$(printf casa | od -An -tx1 | tr -d ' \n')" ] || fail "the first entry has changed"
+check 1 perro "der Hund"
+check 2 gato "die Katze"
+echo "new entries: passed"
