@@ -551,9 +551,14 @@ HWND WinLoadDlg(HWND, HWND hwndOwner, PFNWP proc, HMODULE, ULONG id, PVOID creat
 ULONG WinProcessDlg(HWND hwndDlg) {
   Window* d = Find(hwndDlg);
   if (!d || d->type != WinType::Dialog || !d->widget) return DID_ERROR;
+  // The dialog takes the keyboard, and the window that had it gets it back
+  // when the dialog is gone, as a window manager would see to; where there is
+  // none (Xvfb, the run command's VNC display) nothing else would.
+  const QPointer<QWidget> previous = QApplication::activeWindow();
   if (!d->dismissed) {
     d->widget->setWindowModality(Qt::ApplicationModal);
     d->widget->show();
+    d->widget->activateWindow();
     if (TestHooks().runModal) {
       TestHooks().runModal(hwndDlg);
     } else if (Offscreen()) {
@@ -571,6 +576,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
   d = Find(hwndDlg);
   if (!d) return DID_ERROR;
   if (d->widget) d->widget->hide();
+  if (previous && previous->isVisible() && previous != d->widget) previous->activateWindow();
   return d->result;
 }
 

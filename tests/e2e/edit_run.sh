@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# End-to-end: new entries typed into the real program by keyboard alone, on a
+# End-to-end: an editing run in the real program by keyboard alone, on a
 # private Xvfb without a window manager (as the run command shows it).
 #
-#   tests/e2e/new_entries.sh PROGRAM
+#   tests/e2e/edit_run.sh PROGRAM
 #
-# Opens VOK.LXT (one entry "casa"), Ctrl+N, a refused duplicate answered with
-# Return, then "~Verwerfen", two entries and "~Eingabe verlassen" by Tab,
-# the arrow keys, Return and Alt with the underlined letters, never by
-# giving the dialog the focus again; Ctrl+S, Alt+X. Then VOK.LXT holds the
-# three entries, the two new ones with learning stage 3 as designed.
+# Opens VOK.LXT (one entry "zorro"). Ctrl+N: a refused duplicate answered with
+# Return, "~Verwerfen", two entries ("perro", "gato") with learning stage 3,
+# Esc that must not close, "~Eingabe verlassen". Ctrl+B: sorted alphabetically
+# with the keyboard, a search for "Hund" marks "perro", "~Löschen" deletes it
+# after the confirmation, "~Beenden". Ctrl+S, Alt+X. Then VOK.LXT holds gato
+# and zorro, in alphabetical order (not in the order of entry), gato with
+# learning stage 3, and a backup.
+# The dialogs are never given the focus by the test: the program hands the
+# keyboard on as dialogs and boxes come and go.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -21,6 +25,10 @@ WAIT=20  # seconds, for every wait
 MAIN_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
 NOTICE_TITLE="Fehler!"
 DIALOG_TITLE="Vokabeldatei um neue Einträge erweitern"
+EDITOR_TITLE="Vokabeln bearbeiten"
+SEARCH_TITLE="Suchen von Vokabeln"
+FOUND_TITLE="Suchergebnis"
+DELETE_TITLE="Löschen von Vokabeln"
 INFO_TITLE="Information"
 EXIT_TITLE="Verlassen des Programms"
 
@@ -65,10 +73,10 @@ text40() {
 
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 
-# One entry: "casa", "das Haus", all else 0.
+# One entry: "zorro", "der Fuchs", all else 0.
 {
-  printf 'casa'; head -c 76 /dev/zero
-  printf 'das Haus'; head -c 184 /dev/zero
+  printf 'zorro'; head -c 75 /dev/zero
+  printf 'der Fuchs'; head -c 183 /dev/zero
 } >"$FILE"
 [ "$(stat -c %s "$FILE")" -eq 272 ] || fail "the test file is not one record"
 
@@ -91,9 +99,9 @@ dlg=$(xs_wait_window "$DIALOG_TITLE" "$WAIT" "$PID") || fail "Ctrl+N did not ope
 xs_focus "$dlg" || fail "could not focus the dialog"
 
 step "a duplicate in other letter case, refused; Return closes the box"
-xdotool type --delay 20 "Casa"
+xdotool type --delay 20 "Zorro"
 xdotool key Tab
-xdotool type --delay 20 "casas"
+xdotool type --delay 20 "zorros"
 xdotool key Tab
 xdotool type --delay 20 "die Bude"
 xdotool key Return
@@ -128,6 +136,37 @@ xdotool search --onlyvisible --name "^$DIALOG_TITLE\$" >/dev/null || fail "the d
 xdotool key alt+e
 xs_wait_gone "$dlg" "$WAIT" || fail "Alt+E did not close the dialog"
 
+step "Ctrl+B: the list editor"
+xs_focus "$main" || fail "could not focus the main window"
+xdotool key ctrl+b
+editor=$(xs_wait_window "$EDITOR_TITLE" "$WAIT" "$PID") || fail "Ctrl+B did not open \"$EDITOR_TITLE\""
+xs_nap 0.3
+
+step "sorted alphabetically: Tab from the list past the five buttons, Space"
+xdotool key Tab Tab Tab Tab Tab Tab space
+xs_nap 0.3
+
+step "Alt+S: search for \"Hund\", Return; the result box, Return"
+xdotool key alt+s
+search=$(xs_wait_window "$SEARCH_TITLE" "$WAIT" "$PID") || fail "Alt+S did not open \"$SEARCH_TITLE\""
+xs_nap 0.3
+xdotool type --delay 20 "Hund"
+xdotool key Return
+box=$(xs_wait_window "$FOUND_TITLE" "$WAIT" "$PID") || fail "no box \"$FOUND_TITLE\" after the search"
+xdotool key Return
+xs_wait_gone "$box" "$WAIT" || fail "the box \"$FOUND_TITLE\" stayed open after Return"
+xs_wait_gone "$search" "$WAIT" || fail "the search dialog stayed open after its hit"
+xs_nap 0.3
+
+step "Alt+L deletes the hit after the confirmation (Return = OK); Alt+B"
+xdotool key alt+l
+box=$(xs_wait_window "$DELETE_TITLE" "$WAIT" "$PID") || fail "Alt+L did not ask \"$DELETE_TITLE\""
+xdotool key Return
+xs_wait_gone "$box" "$WAIT" || fail "the confirmation stayed open after Return"
+xs_nap 0.3
+xdotool key alt+b
+xs_wait_gone "$editor" "$WAIT" || fail "Alt+B did not close the list editor"
+
 step "Ctrl+S, Alt+X and Ja"
 xs_focus "$main" || fail "could not focus the main window"
 xdotool key ctrl+s
@@ -146,20 +185,19 @@ PID=""
 
 step "VOK.LXT"
 size=$(stat -c %s "$FILE")
-[ "$size" -eq $((3 * 272)) ] || fail "VOK.LXT has $size bytes, not three entries"
+[ "$size" -eq $((2 * 272)) ] || fail "VOK.LXT has $size bytes, not two entries"
 [ -f "$HOME_DIR/VOK.bak" ] || fail "Ctrl+S made no backup"
-# The entries' fields up to the entry date, then stage, counters, last
-# query 1.1.1, status 22 and the empty link.
-check() {  # entry (0-based), foreign form, first meaning
+# An entry's texts, then stage, counters, last query 1.1.1, status 22 and
+# the empty link.
+check() {  # entry (0-based), foreign form, first meaning, stage and the rest in hex
   local at=$(($1 * 272)) expected actual
   expected=$(text40 "$2")$(text40 "")$(text40 "$3")$(text40 "")$(text40 "")$(text40 "")
   actual=$(bytes "$at" 240)
   [ "$actual" = "$expected" ] || fail "entry $(($1 + 1)): the texts are $actual"
   actual=$(bytes $((at + 246)) 26)
-  expected=0300000000000000000000000000010001000100160000000000
-  [ "$actual" = "$expected" ] || fail "entry $(($1 + 1)): stage to link are $actual, not $expected"
+  [ "$actual" = "$4" ] || fail "entry $(($1 + 1)): stage to link are $actual, not $4"
 }
-[ "$(bytes 0 4)" = "$(printf casa | od -An -tx1 | tr -d ' \n')" ] || fail "the first entry has changed"
-check 1 perro "der Hund"
-check 2 gato "die Katze"
-echo "new entries: passed"
+# gato as typed; zorro as it was in the file, all zero behind its texts.
+check 0 gato "die Katze" 0300000000000000000000000000010001000100160000000000
+check 1 zorro "der Fuchs" 0000000000000000000000000000000000000000000000000000
+echo "editing run: passed"
