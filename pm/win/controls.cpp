@@ -245,7 +245,7 @@ class ListBox : public QListWidget {
     if (slot >= base_) return Left() + (slot - base_);
     return left_.Empty() ? slot : left_.Above(slot);
   }
-  // Before holding anything back: the widget is where the slots start.
+  // While nothing is held back, the slots are the widget's rows.
   void Begin() {
     if (!held_) base_ = count();
   }
@@ -291,11 +291,11 @@ bool ListBox::Answer(ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
   // A list of one mark keeps Qt's own ways: selecting a row clears the
   // others, and deleting the marked row marks the next.
   const bool single = selectionMode() == QAbstractItemView::SingleSelection;
+  Begin();
   switch (msg) {
     case LM_INSERTITEM: {
       const int n = Rows();
       if (index >= 0 && index < n) return false;  // between rows: the widget inserts it
-      Begin();
       const char* t = static_cast<const char*>(PVOIDFROMMP(mp2));
       added_.append(ToQt(t ? t : ""));
       Hold();
@@ -306,7 +306,6 @@ bool ListBox::Answer(ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
       const int n = Rows();
       if (single || (index >= Left() && index < n)) return false;  // an appended row: after the hand-over
       if (index >= 0 && index < n) {
-        Begin();
         KnowMarks();
         if (left_.Empty()) left_.Reset(base_);
         const int slot = SlotOf(index);
@@ -344,7 +343,6 @@ bool ListBox::Answer(ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
       *result = MRFROMLONG(TRUE);
       if (index == LIT_NONE) {
         if (on) return true;
-        Begin();
         marks_.Clear();
         marksKnown_ = marksDirty_ = true;
         Hold();
@@ -354,7 +352,6 @@ bool ListBox::Answer(ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
         *result = MRFROMLONG(FALSE);
         return true;
       }
-      Begin();
       KnowMarks();
       const int slot = SlotOf(index);
       if (on)
@@ -371,7 +368,6 @@ bool ListBox::Answer(ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
         *result = MRFROMSHORT(LIT_NONE);
         return true;
       }
-      Begin();
       KnowMarks();
       const int slot = marks_.After(index < 0 ? -1 : SlotOf(index));
       *result = MRFROMSHORT(static_cast<SHORT>(slot < 0 ? LIT_NONE : RowOf(slot)));

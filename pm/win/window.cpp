@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "pm/base/cp850.h"
 #include "pm/win/internal.h"
@@ -34,6 +35,15 @@ std::unordered_map<HWND, std::unique_ptr<Window>>& Table() {
   return table;
 }
 HWND g_next = 0x10000;
+
+// The two windows found last: a message looks its dialog and its control up
+// several times over. Forgotten whenever windows go.
+struct Found {
+  HWND hwnd = 0;
+  Window* window = nullptr;
+};
+Found g_found[2];
+void ForgetFound() { g_found[0] = g_found[1] = Found{}; }
 
 bool Offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
@@ -137,8 +147,16 @@ Window& NewWindow(WinType type) {
 }
 
 Window* Find(HWND hwnd) {
+  if (g_found[0].window && g_found[0].hwnd == hwnd) return g_found[0].window;
+  if (g_found[1].window && g_found[1].hwnd == hwnd) {
+    std::swap(g_found[0], g_found[1]);
+    return g_found[0].window;
+  }
   auto it = Table().find(hwnd);
-  return it == Table().end() ? nullptr : it->second.get();
+  if (it == Table().end()) return nullptr;
+  g_found[1] = g_found[0];
+  g_found[0] = {hwnd, it->second.get()};
+  return g_found[0].window;
 }
 
 Window* FindChild(HWND dlg, ULONG id) {
@@ -239,6 +257,7 @@ HAB WinInitialize(ULONG) {
 BOOL WinTerminate(HAB) {
   for (auto& [h, w] : Table())
     if (w->type == WinType::Dialog && w->widget && !w->widget->parentWidget()) delete w->widget;
+  ForgetFound();
   Table().clear();
   delete QApplication::instance();
   return TRUE;
@@ -621,6 +640,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
   std::vector<HWND> gone = w->children;
   gone.push_back(hwnd);
   if (Window* p = Find(w->parent)) std::erase(p->children, hwnd);
+  ForgetFound();
   for (HWND h : gone) Table().erase(h);
   if (widget) {
     widget->hide();
