@@ -53,8 +53,14 @@ pm::Window* Control(const Dialog& d, USHORT id) {
     return nullptr;
   }
   pm::Window* w = pm::FindChild(d.hwnd(), id);
-  if (!w || !w->widget) ADD_FAILURE() << "dialog " << d.id() << " has no control " << id;
-  return w && w->widget ? w : nullptr;
+  if (!w || !w->widget) {
+    ADD_FAILURE() << "dialog " << d.id() << " has no control " << id;
+    return nullptr;
+  }
+  // What the program sent a list box reaches its widget before the test
+  // reads or works the widget.
+  pm::SettleListBox(*w);
+  return w;
 }
 
 template <class T>

@@ -52,6 +52,7 @@ struct Window {
   // Dialogs.
   const DlgTemplate* tmpl = nullptr;
   std::vector<HWND> children;  // in template order
+  std::size_t lastFound = 0;   // the place in children that FindChild found last
   bool dismissed = false;
   ULONG result = 0;
   QEventLoop* loop = nullptr;
@@ -104,6 +105,11 @@ QWidget* CreateControl(Window& dlg, Window& ctl, const DlgControl& c, const QFon
 // A static text widget with the DT_* alignment of style.
 QWidget* NewStaticText(QWidget* parent, const std::string& text, ULONG style);
 MRESULT ControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// A list box holds back the rows and marks that the program changes by
+// messages and hands them to its widget at once, at the latest when the
+// events at hand are handled; this hands them over now, for anything that
+// reads the widget itself.
+void SettleListBox(Window& w);
 void SetControlText(Window& w, const char* text);
 std::string ControlText(const Window& w);
 // The controls of the group that the control at place index belongs to.

@@ -231,6 +231,9 @@ constexpr ULONG LM_QUERYITEMTEXT = 0x0166;
 constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
 constexpr ULONG LM_SETTOPINDEX = 0x0168;
 // Notifications (WM_CONTROL, mp2 = the list's window).
+// LN_SELECT: the user changed the marks, or rows deleted by LM_DELETEITEM or
+// LM_DELETEALL took marks away or moved them (once for deletions sent one
+// after another). Marks set with LM_SELECTITEM are not reported.
 constexpr USHORT LN_SELECT = 1;
 constexpr USHORT LN_SETFOCUS = 2;
 constexpr USHORT LN_KILLFOCUS = 3;

@@ -13,10 +13,13 @@
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "pm/base/cp850.h"
 #include "pm/win/internal.h"
@@ -26,11 +29,21 @@
 namespace pm {
 namespace {
 
-std::map<HWND, std::unique_ptr<Window>>& Table() {
-  static std::map<HWND, std::unique_ptr<Window>> table;
+// Every message looks its window up here, a dialog's control by control.
+std::unordered_map<HWND, std::unique_ptr<Window>>& Table() {
+  static std::unordered_map<HWND, std::unique_ptr<Window>> table;
   return table;
 }
 HWND g_next = 0x10000;
+
+// The two windows found last: a message looks its dialog and its control up
+// several times over. Forgotten whenever windows go.
+struct Found {
+  HWND hwnd = 0;
+  Window* window = nullptr;
+};
+Found g_found[2];
+void ForgetFound() { g_found[0] = g_found[1] = Found{}; }
 
 bool Offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
@@ -134,16 +147,33 @@ Window& NewWindow(WinType type) {
 }
 
 Window* Find(HWND hwnd) {
+  if (g_found[0].window && g_found[0].hwnd == hwnd) return g_found[0].window;
+  if (g_found[1].window && g_found[1].hwnd == hwnd) {
+    std::swap(g_found[0], g_found[1]);
+    return g_found[0].window;
+  }
   auto it = Table().find(hwnd);
-  return it == Table().end() ? nullptr : it->second.get();
+  if (it == Table().end()) return nullptr;
+  g_found[1] = g_found[0];
+  g_found[0] = {hwnd, it->second.get()};
+  return g_found[0].window;
 }
 
 Window* FindChild(HWND dlg, ULONG id) {
   Window* d = Find(dlg);
   if (!d) return nullptr;
-  for (HWND h : d->children) {
-    Window* c = Find(h);
+  // The control found last is asked for again most of the time, as when a
+  // list is filled row by row.
+  if (d->lastFound < d->children.size()) {
+    Window* c = Find(d->children[d->lastFound]);
     if (c && c->id == id) return c;
+  }
+  for (std::size_t i = 0; i < d->children.size(); ++i) {
+    Window* c = Find(d->children[i]);
+    if (c && c->id == id) {
+      d->lastFound = i;
+      return c;
+    }
   }
   return nullptr;
 }
@@ -157,6 +187,19 @@ HWND HwndOfWidget(const QWidget* w) {
 }
 
 QString ToQt(std::string_view text, bool mnemonic) {
+  if (!mnemonic) {
+    // One character for each byte from a table, written in place: list
+    // rows come here thousands at a time.
+    static constexpr auto kUnicode = [] {
+      std::array<char16_t, 256> t{};
+      for (int b = 0; b < 256; ++b) t[b] = static_cast<char16_t>(cp850::to_unicode(static_cast<unsigned char>(b)));
+      return t;
+    }();
+    QString s(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (unsigned char b : text) *out++ = kUnicode[b];
+    return s;
+  }
   QString s;
   s.reserve(static_cast<qsizetype>(text.size()));
   for (unsigned char b : text) {
@@ -214,6 +257,7 @@ HAB WinInitialize(ULONG) {
 BOOL WinTerminate(HAB) {
   for (auto& [h, w] : Table())
     if (w->type == WinType::Dialog && w->widget && !w->widget->parentWidget()) delete w->widget;
+  ForgetFound();
   Table().clear();
   delete QApplication::instance();
   return TRUE;
@@ -602,6 +646,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
   std::vector<HWND> gone = w->children;
   gone.push_back(hwnd);
   if (Window* p = Find(w->parent)) std::erase(p->children, hwnd);
+  ForgetFound();
   for (HWND h : gone) Table().erase(h);
   if (widget) {
     widget->hide();
@@ -628,5 +673,7 @@ void WinNoteStatusText(PCSZ text) {
 BOOL WinSaveWindowImage(HWND hwnd, PCSZ pngPath) {
   Window* w = Find(hwnd);
   if (!w || !w->widget || !pngPath) return FALSE;
+  for (HWND h : w->children)
+    if (Window* c = Find(h)) SettleListBox(*c);
   return w->widget->grab().save(QString::fromStdString(cp850::to_utf8(pngPath)), "PNG") ? TRUE : FALSE;
 }
