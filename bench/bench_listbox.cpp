@@ -1,8 +1,9 @@
-// The list editor's list box with 3000 rows, driven one message per row as
-// the list editor drives it: building the rows, marking all, a search that
-// marks all, deleting the marked rows and a sort click. Each is measured
-// beside what a plain QListWidget of the same size and font needs for the
-// same job in the same run, and the ratios are printed at the end.
+// The list editor (dialog 1400) with 3000 entries, on the offscreen
+// platform: building its rows, "~Markieren", a search that marks all,
+// deleting the marked rows and a sort click, each by the list editor's own
+// code. Each is measured beside what a plain QListWidget of the same size and
+// font needs for the same job in the same run, and the ratios are printed at
+// the end.
 //
 // Every measured step ends with the events it leaves behind handled (layout,
 // painting), on both sides: work that a list puts off still counts.
@@ -25,86 +26,24 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit.h"
 #include "pm/base/cp850.h"
-#include "pm/base/dosres.h"
-#include "pm/win/pmres.h"
 #include "pm/win/pmwin.h"
+#include "pm/win/testhooks.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
 #include "store/dbank.h"
 
 namespace {
 
-// ---- The dialog ------------------------------------------------------------------
-// Laid out like the list editor, with its kinds of controls in its order
-// (which is the order a control is looked up in): headings and bars, the
-// list box (multiple and extended selection, horizontal scroll bar,
-// "9.Courier"), the buttons, the sort group, the row count.
-constexpr USHORT kDlg = 9400;
-constexpr USHORT kList = 9405;
-constexpr USHORT kTotal = 9417;
-constexpr ULONG kShow = WS_VISIBLE;
-constexpr ULONG kTab = WS_VISIBLE | WS_TABSTOP;
-constexpr ULONG kButton = kTab | BS_NOPOINTERFOCUS;
-constexpr ULONG kBar = RGB(130, 142, 210);
-constexpr DlgControl kControls[] = {
-    {.kind = CtlKind::StaticText, .id = 9423, .text = "LS", .x = 16, .y = 202, .cx = 14, .cy = 8, .style = kShow},
-    {.kind = CtlKind::StaticText, .id = 9424, .text = "E-Datum", .x = 34, .y = 202, .cx = 40, .cy = 8, .style = kShow},
-    {.kind = CtlKind::StaticText, .id = 9425, .text = "Fremdvokabel - Deutsche Bedeutung", .x = 90, .y = 202, .cx = 200,
-     .cy = 8, .style = kShow},
-    {.kind = CtlKind::FilledRect, .id = 9401, .text = nullptr, .x = 0, .y = 0, .cx = 6, .cy = 228, .style = kShow, .fg = kBar},
-    {.kind = CtlKind::FilledRect, .id = 9402, .text = nullptr, .x = 6, .y = 216, .cx = 120, .cy = 4, .style = kShow,
-     .fg = kBar},
-    {.kind = CtlKind::StaticText, .id = 9403, .text = "Vokabeln bearbeiten", .x = 130, .y = 212, .cx = 150, .cy = 14,
-     .style = kShow | DT_CENTER, .font = "14.Tms Rmn"},
-    {.kind = CtlKind::FilledRect, .id = 9404, .text = nullptr, .x = 284, .y = 216, .cx = 171, .cy = 4, .style = kShow,
-     .fg = kBar},
-    {.kind = CtlKind::ListBox, .id = kList, .text = nullptr, .x = 14, .y = 36, .cx = 340, .cy = 162,
-     .style = kTab | WS_GROUP | LS_MULTIPLESEL | LS_EXTENDEDSEL | LS_HORZSCROLL, .font = "9.Courier"},
-    {.kind = CtlKind::PushButton, .id = 9406, .text = "~Suchen", .x = 14, .y = 12, .cx = 60, .cy = 14,
-     .style = kButton | WS_GROUP},
-    {.kind = CtlKind::PushButton, .id = 9407, .text = "~L\x94schen", .x = 84, .y = 12, .cx = 60, .cy = 14, .style = kButton},
-    {.kind = CtlKind::PushButton, .id = 9408, .text = "~Drucken", .x = 154, .y = 12, .cx = 60, .cy = 14, .style = kButton},
-    {.kind = CtlKind::PushButton, .id = 9418, .text = "\x8e~ndern", .x = 224, .y = 12, .cx = 60, .cy = 14, .style = kButton},
-    {.kind = CtlKind::PushButton, .id = 9415, .text = "~Beenden", .x = 294, .y = 12, .cx = 60, .cy = 14, .style = kButton,
-     .bg = kBar},
-    {.kind = CtlKind::GroupBox, .id = 9426, .text = "Sortierfolge", .x = 364, .y = 110, .cx = 84, .cy = 88,
-     .style = kShow | WS_GROUP},
-    {.kind = CtlKind::RadioButton, .id = 9409, .text = "Alphabetisch \x18", .x = 370, .y = 174, .cx = 74, .cy = 10,
-     .style = kTab},
-    {.kind = CtlKind::RadioButton, .id = 9410, .text = "Lernstatus \x18", .x = 370, .y = 162, .cx = 74, .cy = 10,
-     .style = kShow},
-    {.kind = CtlKind::RadioButton, .id = 9411, .text = "Eingabedatum \x19", .x = 370, .y = 150, .cx = 74, .cy = 10,
-     .style = kShow},
-    {.kind = CtlKind::RadioButton, .id = 9412, .text = "Wissensstand \x18", .x = 370, .y = 138, .cx = 74, .cy = 10,
-     .style = kShow},
-    {.kind = CtlKind::RadioButton, .id = 9414, .text = "Zul. abgefragt \x18", .x = 370, .y = 126, .cx = 74, .cy = 10,
-     .style = kShow},
-    {.kind = CtlKind::StaticText, .id = 9413, .text = "\x18=aufsteigend", .x = 370, .y = 114, .cx = 74, .cy = 8,
-     .style = kShow | WS_GROUP},
-    {.kind = CtlKind::StaticText, .id = 9428, .text = "\x19=absteigend", .x = 370, .y = 100, .cx = 74, .cy = 8,
-     .style = kShow},
-    {.kind = CtlKind::StaticText, .id = 9416, .text = "Gesamt", .x = 370, .y = 86, .cx = 34, .cy = 8, .style = kShow},
-    {.kind = CtlKind::EntryField, .id = kTotal, .text = nullptr, .x = 406, .y = 85, .cx = 40, .cy = 10,
-     .style = kTab | WS_GROUP | ES_MARGIN},
-    {.kind = CtlKind::GroupBox, .id = 9421, .text = "Vokabeln", .x = 364, .y = 10, .cx = 84, .cy = 70,
-     .style = kShow | WS_GROUP},
-    {.kind = CtlKind::PushButton, .id = 9419, .text = "~Markieren", .x = 370, .y = 56, .cx = 72, .cy = 12,
-     .style = kButton | WS_GROUP},
-    {.kind = CtlKind::PushButton, .id = 9420, .text = "Dem~arkieren", .x = 370, .y = 42, .cx = 72, .cy = 12, .style = kButton},
-    {.kind = CtlKind::PushButton, .id = 9422, .text = "~Update", .x = 370, .y = 28, .cx = 72, .cy = 12, .style = kButton},
-    {.kind = CtlKind::PushButton, .id = 9427, .text = "S~pezifizieren", .x = 370, .y = 14, .cx = 72, .cy = 12,
-     .style = kButton},
-    {.kind = CtlKind::PushButton, .id = 9429, .text = "~Hilfe", .x = 364, .y = 202, .cx = 84, .cy = 11,
-     .style = kButton | BS_HELP, .bg = RGB(200, 200, 0)},
-};
-constexpr DlgTemplate kTemplate = {kDlg, "Vokabeln bearbeiten", FS_DLGBORDER, 455, 228, kControls, std::size(kControls)};
-constexpr RESOURCE kResources[] = {{RT_DIALOG, kDlg, &kTemplate}};
-
+// ---- The list editor -----------------------------------------------------------------
 HWND g_dlg = NULLHANDLE;
-long g_lnSelect = 0;  // LN_SELECT notifications the dialog received
+long g_lnSelect = 0;  // LN_SELECT notifications the list editor received
 
+// The list editor's own procedure, counting the notifications of its list.
 MRESULT BenchDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == kList && SHORT2FROMMP(mp1) == LN_SELECT) ++g_lnSelect;
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == EDITVOC_LIST && SHORT2FROMMP(mp1) == LN_SELECT) ++g_lnSelect;
+  return Edit_Voc_DlgProc(hwnd, msg, mp1, mp2);
 }
 
 // ---- The record list ---------------------------------------------------------------
@@ -159,115 +98,44 @@ void Relink(const std::vector<vocrecord*>& order) {
   z = order.back();
 }
 
-// ---- The list editor's message sequences ---------------------------------------------
-// Kept apart so that the list editor's own functions can take their place.
-
-// A text in a column of 30: up to 28 characters filled up with blanks, a
-// longer one cut to 28 and "->".
-char* Column(char* p, const char* text) {
-  const std::size_t n = strnlen(text, VOC_TEXT - 1);
-  if (n <= 28) {
-    std::memcpy(p, text, n);
-    std::memset(p + n, ' ', 30 - n);
-  } else {
-    std::memcpy(p, text, 28);
-    p[28] = '-';
-    p[29] = '>';
-  }
-  return p + 30;
-}
-
-// A number in two places, below 10 after a blank.
-char* Two(char* p, int v) {
-  if (v >= 0 && v < 10) *p++ = ' ';
-  return std::to_chars(p, p + 6, v).ptr;
-}
-
-// The row of an entry: stage, entry date, first foreign form, first meaning
-// in fixed columns; 79 characters with a four-digit year.
-void FormatRow(const vocrecord& r, char* out) {
-  char* p = Two(out, r.ls);
-  *p++ = ' ';
-  *p++ = ' ';
-  p = Two(p, r.input.day);
-  *p++ = '.';
-  p = Two(p, r.input.month);
-  *p++ = '.';
-  p = std::to_chars(p, p + 6, r.input.year).ptr;
-  *p++ = ' ';
-  *p++ = ' ';
-  p = Column(p, r.fremd_vok_1);
-  *p++ = ' ';
-  *p++ = ' ';
-  *p++ = ' ';
-  p = Column(p, r.trans_1);
-  *p = '\0';
-}
+// ---- What the user does in the list editor --------------------------------------------
 
 SHORT Lm(HWND dlg, ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) {
-  return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dlg, kList, msg, mp1, mp2)));
+  return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(dlg, EDITVOC_LIST, msg, mp1, mp2)));
 }
 
-// Building the rows: all rows away, one row per entry at the end, the count.
-SHORT BuildRows(HWND dlg) {
-  Lm(dlg, LM_DELETEALL);
-  Get_z();
-  char row[128];
-  vocrecord* r = head;
-  for (LONG k = 0; k < voc_index; ++k, r = r->next) {
-    FormatRow(*r, row);
-    Lm(dlg, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(row));
-  }
-  const SHORT rows = Lm(dlg, LM_QUERYITEMCOUNT);
-  WinSetDlgItemShort(dlg, kTotal, static_cast<USHORT>(rows), FALSE);
-  return rows;
+void Command(USHORT id) { WinSendMsg(g_dlg, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE)); }
+
+// Building the rows.
+SHORT BuildRows() {
+  Edit_Voc_InitDlg(g_dlg);
+  return Lm(g_dlg, LM_QUERYITEMCOUNT);
 }
 
-// "Markieren": every row, one by one.
-void MarkAll(HWND dlg) {
-  for (LONG row = 0; row < voc_index; ++row) Lm(dlg, LM_SELECTITEM, MPFROMSHORT(static_cast<SHORT>(row)), MPFROMSHORT(TRUE));
+void MarkAll() { Command(EDITVOC_MARK); }
+void UnmarkAll() { Command(EDITVOC_UNMARK); }
+
+// "~Suchen": the search dialog runs modally; in it the text is typed and
+// "~Suche Starten" pressed. What counts is that press up to the box with the
+// number of hits, which the user then sees: the marking. The dialog's own
+// coming and going does not count. Every box is answered with OK.
+const char* g_searchText = "";
+double g_searchStart = -1;  // thread time of the press while the search runs
+double g_searchSeconds = 0;
+std::string g_lastBox;
+
+void Search(const char* text) {
+  g_searchText = text;
+  Command(EDITVOC_SEARCH);
 }
 
-// "Demarkieren".
-void UnmarkAll(HWND dlg) { Lm(dlg, LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMSHORT(FALSE)); }
-
-// The search: all marks away, then a mark on every entry that holds the
-// text in one of its six fields. Returns the hits.
-int SearchAndMark(HWND dlg, const char* text) {
-  UnmarkAll(dlg);
-  int hits = 0;
-  vocrecord* r = head;
-  for (LONG k = 0; k < voc_index; ++k, r = r->next) {
-    for (const char* field : {r->fremd_vok_1, r->fremd_vok_2, r->trans_1, r->trans_2, r->trans_3, r->trans_4}) {
-      if (search_string(field, text)) {
-        ++hits;
-        Lm(dlg, LM_SELECTITEM, MPFROMSHORT(static_cast<SHORT>(k)), MPFROMSHORT(TRUE));
-        break;
-      }
-    }
-  }
-  return hits;
-}
-
-// Deleting the marked rows with their entries, the first marked row each
-// time; then the count.
-SHORT DeleteMarked(HWND dlg) {
-  for (;;) {
-    const SHORT i = Lm(dlg, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST));
-    if (i == LIT_NONE) break;
-    Lm(dlg, LM_DELETEITEM, MPFROMSHORT(i));
-    Delete_Record(static_cast<SHORT>(i + 1));
-  }
-  const SHORT rows = Lm(dlg, LM_QUERYITEMCOUNT);
-  WinSetDlgItemShort(dlg, kTotal, static_cast<USHORT>(rows), FALSE);
-  return rows;
-}
+// Deleting the marked rows with their entries, the confirmation answered
+// with OK.
+void DeleteMarked() { EditLoeschen(WinWindowFromID(g_dlg, EDITVOC_LIST), g_dlg); }
 
 // A click on "Alphabetisch": the list sorted, the rows built anew.
-SHORT SortClick(HWND dlg) {
-  Get_schluss();
-  head = mergesort_al(head);
-  return BuildRows(dlg);
+void SortClick() {
+  WinSendMsg(g_dlg, WM_CONTROL, MPFROM2SHORT(EDITVOC_SORT_AL, BN_CLICKED), MPFROMHWND(WinWindowFromID(g_dlg, EDITVOC_SORT_AL)));
 }
 
 // ---- Measuring ---------------------------------------------------------------------
@@ -303,7 +171,7 @@ QStringList g_texts;  // the rows of the entries in file order
 void MakeFloor() {
   RECTL dlg{}, list{};
   WinQueryWindowRect(g_dlg, &dlg);
-  WinQueryWindowRect(WinWindowFromID(g_dlg, kList), &list);
+  WinQueryWindowRect(WinWindowFromID(g_dlg, EDITVOC_LIST), &list);
   g_floorTop = new QWidget(nullptr, Qt::Dialog);
   g_floorTop->setFixedSize(dlg.xRight, dlg.yTop);
   g_floor = new QListWidget(g_floorTop);
@@ -313,9 +181,10 @@ void MakeFloor() {
   g_floor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   g_floor->setUniformItemSizes(true);
   g_floorTop->show();
+  // The same texts as the list editor's rows, in file order.
   char row[128];
-  for (const vocrecord& e : g_entries) {
-    FormatRow(e, row);
+  for (SHORT i = 0; i < Lm(g_dlg, LM_QUERYITEMCOUNT); ++i) {
+    WinSendDlgItemMsg(g_dlg, EDITVOC_LIST, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof row), MPFROMP(row));
     g_texts << QString::fromStdString(cp850::to_utf8(row));
   }
 }
@@ -350,8 +219,8 @@ SHORT Count() { return Lm(g_dlg, LM_QUERYITEMCOUNT); }
 // The list editor's list with its 3000 rows and no marks.
 void FreshList() {
   if (voc_index != VOC_MAX) MakeList();
-  if (Count() != VOC_MAX) BuildRows(g_dlg);
-  UnmarkAll(g_dlg);
+  if (Count() != VOC_MAX) BuildRows();
+  UnmarkAll();
   Settle();
 }
 
@@ -371,7 +240,7 @@ void BM_build_rows(benchmark::State& state) {
   for (auto _ : state) {
     each += Timed(FloorAddItem);
     all += Timed(FloorAddItems);
-    const double t = Timed([] { BuildRows(g_dlg); });
+    const double t = Timed([] { BuildRows(); });
     state.SetIterationTime(t);
     sums.list += t;
   }
@@ -389,10 +258,10 @@ void BM_mark_all(benchmark::State& state) {
   g_lnSelect = 0;
   for (auto _ : state) {
     g_floor->clearSelection();
-    UnmarkAll(g_dlg);
+    UnmarkAll();
     Settle();
     sums.floor += Timed([] { g_floor->selectAll(); });
-    const double t = Timed([] { MarkAll(g_dlg); });
+    const double t = Timed([] { MarkAll(); });
     state.SetIterationTime(t);
     sums.list += t;
   }
@@ -405,20 +274,20 @@ void BM_search_marks_all(benchmark::State& state) {
   FreshList();
   FloorFull();
   Sums sums;
-  int hits = 0;
   for (auto _ : state) {
     // Marks left from before on every third row.
     g_floor->clearSelection();
-    UnmarkAll(g_dlg);
+    UnmarkAll();
     for (SHORT row = 0; row < VOC_MAX; row += 3) Lm(g_dlg, LM_SELECTITEM, MPFROMSHORT(row), MPFROMSHORT(TRUE));
     Settle();
     sums.floor += Timed([] { g_floor->selectAll(); });
-    const double t = Timed([&hits] { hits = SearchAndMark(g_dlg, "Bedeutung"); });
-    state.SetIterationTime(t);
-    sums.list += t;
+    Search("Bedeutung");
+    state.SetIterationTime(g_searchSeconds);
+    sums.list += g_searchSeconds;
   }
   sums.Report(state);
-  if (hits != VOC_MAX || Lm(g_dlg, LM_QUERYSELECTION, MPFROMSHORT(0)) != 1) state.SkipWithError("search missed rows");
+  if (g_lastBox != "Gefunden: 3000" || Lm(g_dlg, LM_QUERYSELECTION, MPFROMSHORT(0)) != 1)
+    state.SkipWithError("search missed rows");
 }
 
 void BM_delete_marked(benchmark::State& state) {
@@ -428,10 +297,13 @@ void BM_delete_marked(benchmark::State& state) {
     FloorFull();
     g_floor->selectAll();
     FreshList();
-    MarkAll(g_dlg);
+    MarkAll();
     Settle();
     sums.floor += Timed([] { g_floor->clear(); });
-    const double t = Timed([&left] { left = DeleteMarked(g_dlg); });
+    const double t = Timed([&left] {
+      DeleteMarked();
+      left = Count();
+    });
     state.SetIterationTime(t);
     sums.list += t;
   }
@@ -446,8 +318,8 @@ void BM_sort_click(benchmark::State& state) {
   Sums sums;
   for (auto _ : state) {
     Relink(order);
-    sums.floor += Timed([] { BuildRows(g_dlg); });
-    const double t = Timed([] { SortClick(g_dlg); });
+    sums.floor += Timed([] { BuildRows(); });
+    const double t = Timed([] { SortClick(); });
     state.SetIterationTime(t);
     sums.list += t;
   }
@@ -503,10 +375,30 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   WinInitialize(0);
-  DosBindResources(kResources, std::size(kResources));
+  Bind_Resources();
   if (Reserve_Pool() != 0) return 1;
   MakeEntries();
-  g_dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, BenchDlgProc, 0, kDlg, nullptr);
+  MakeList();
+  // The search dialog, typed into and started; every box answered with OK.
+  pm::TestHooks().runModal = [](HWND dlg) {
+    if (WinQueryWindowUShort(dlg, QWS_ID) == DLG_SEARCH) {
+      WinSetDlgItemText(dlg, SEARCH_TEXT, g_searchText);
+      Settle();  // the dialog shown, as the user sees it before pressing
+      g_searchStart = ThreadSeconds();
+      WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(SEARCH_START), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+      g_searchStart = -1;
+    }
+    WinDismissDlg(dlg, DID_OK);
+  };
+  pm::TestHooks().messageBox = [](const pm::MsgBoxInfo& info) {
+    if (g_searchStart >= 0) {
+      Settle();
+      g_searchSeconds = ThreadSeconds() - g_searchStart;
+    }
+    g_lastBox = info.text;
+    return info.results.front();
+  };
+  g_dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, BenchDlgProc, 0, DLG_EDITVOC, nullptr);
   if (!g_dlg) return 1;
   WinShowWindow(g_dlg, TRUE);
   MakeFloor();

@@ -1,6 +1,7 @@
 // The initialisers of the editing dialogs.
 #include "edit/edit.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -49,11 +50,29 @@ void append_column(char*& out, const char* text) {
   out += 30;
 }
 
+// A number in decimal, in two places when it has one digit: below 10 (and
+// from 0) after a blank.
+void append_two(char*& out, long value) {
+  if (value >= 0 && value < 10) *out++ = ' ';
+  out = std::to_chars(out, out + 12, value).ptr;
+}
+
 // The row of an entry: stage, entry date, first foreign form and first
-// German meaning in fixed columns, for the list's fixed-width font.
-void format_row(const vocrecord* r, char* row, std::size_t size) {
-  const int head_len = std::snprintf(row, size, "%2d  %2u.%2u.%u  ", r->ls, r->input.day, r->input.month, r->input.year);
-  char* out = row + head_len;
+// German meaning in fixed columns, for the list's fixed-width font. A list
+// of 3000 rows is built at every sort, so no formatted print here. A row
+// takes at most 27 + 63 characters and its NUL.
+void format_row(const vocrecord* r, char* row) {
+  char* out = row;
+  append_two(out, r->ls);
+  *out++ = ' ';
+  *out++ = ' ';
+  append_two(out, r->input.day);
+  *out++ = '.';
+  append_two(out, r->input.month);
+  *out++ = '.';
+  out = std::to_chars(out, out + 6, r->input.year).ptr;
+  *out++ = ' ';
+  *out++ = ' ';
   append_column(out, r->fremd_vok_1);
   std::memcpy(out, "   ", 3);
   out += 3;
@@ -66,11 +85,10 @@ void format_row(const vocrecord* r, char* row, std::size_t size) {
 void Edit_Voc_InitDlg(HWND hwnd) {
   WinSendDlgItemMsg(hwnd, EDITVOC_LIST, LM_DELETEALL, MPVOID, MPVOID);
   if (voc_index > 0) Get_z();
-  // At most 6 + 2 + 5 + 1 + 5 + 1 + 5 + 2 characters before the two columns.
-  char row[128];
+  char row[96];
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next) {
-    format_row(r, row, sizeof row);
+    format_row(r, row);
     WinSendDlgItemMsg(hwnd, EDITVOC_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(row));
   }
   const MRESULT rows = WinSendDlgItemMsg(hwnd, EDITVOC_LIST, LM_QUERYITEMCOUNT, MPVOID, MPVOID);

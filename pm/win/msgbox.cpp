@@ -13,20 +13,6 @@ using namespace pm;
 
 ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ text, PCSZ title, ULONG id, ULONG style) {
   if (!QApplication::instance()) return MBID_ERROR;
-  Window* owner = hwndOwner == HWND_DESKTOP ? nullptr : Find(hwndOwner);
-  QWidget* parent = owner && owner->widget ? owner->widget->window() : nullptr;
-  auto box = std::make_unique<QMessageBox>(parent);
-  box->setWindowTitle(ToQt(title ? title : ""));
-  box->setText(ToQt(text ? text : ""));
-  box->setTextFormat(Qt::PlainText);
-  switch (style & 0x00F0) {
-    case MB_QUERY: box->setIcon(QMessageBox::Question); break;
-    case MB_WARNING: box->setIcon(QMessageBox::Warning); break;
-    case MB_INFORMATION: box->setIcon(QMessageBox::Information); break;
-    case MB_ERROR: box->setIcon(QMessageBox::Critical); break;
-    default: box->setIcon(QMessageBox::NoIcon); break;
-  }
-
   struct Choice {
     const char* label;
     QMessageBox::ButtonRole role;
@@ -45,22 +31,35 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ text, PCSZ title, ULONG id, ULONG
       break;
   }
   MsgBoxInfo info{hwndOwner, title ? title : "", text ? text : "", id, style, {}, {}};
-  std::vector<QAbstractButton*> buttons;
   for (const Choice& c : choices) {
-    QPushButton* b = box->addButton(ToQt(c.label, true), c.role);
-    buttons.push_back(b);
-    info.buttons.push_back(b->text().toStdString());
+    info.buttons.push_back(ToQt(c.label, true).toStdString());
     info.results.push_back(c.result);
   }
-  box->setDefaultButton(static_cast<QPushButton*>(buttons.front()));
-  box->setEscapeButton(buttons.back());
-
   if (TestHooks().messageBox) return TestHooks().messageBox(info);
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
     std::fprintf(stderr, "message box %u has no one to answer it on the offscreen platform\n",
                  static_cast<unsigned>(id));
     return MBID_ERROR;
   }
+
+  Window* owner = hwndOwner == HWND_DESKTOP ? nullptr : Find(hwndOwner);
+  QWidget* parent = owner && owner->widget ? owner->widget->window() : nullptr;
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setWindowTitle(ToQt(info.title));
+  box->setText(ToQt(info.text));
+  box->setTextFormat(Qt::PlainText);
+  switch (style & 0x00F0) {
+    case MB_QUERY: box->setIcon(QMessageBox::Question); break;
+    case MB_WARNING: box->setIcon(QMessageBox::Warning); break;
+    case MB_INFORMATION: box->setIcon(QMessageBox::Information); break;
+    case MB_ERROR: box->setIcon(QMessageBox::Critical); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+  }
+  std::vector<QAbstractButton*> buttons;
+  for (const Choice& c : choices) buttons.push_back(box->addButton(ToQt(c.label, true), c.role));
+  box->setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box->setEscapeButton(buttons.back());
+
   // The window that was active gets the keyboard back when the box is gone,
   // as a window manager would give it; where there is none (Xvfb, the run
   // command's VNC display) nothing else would, and its mnemonics would not
