@@ -161,7 +161,12 @@ bool command(HWND hwnd, USHORT id) {
     // The commands of the dialogs still to come.
     case CMD_EXPORT:
     case CMD_PRINT:
+      return true;
+
+    // Learning.
     case CMD_QUERY_GERMAN_FOREIGN:
+      return true;
+
     case CMD_QUERY_FOREIGN_GERMAN:
       return true;
 

@@ -1,0 +1,2 @@
+// The drill.
+#include "learn/learn.h"

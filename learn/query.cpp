@@ -1,0 +1,2 @@
+// The drill commands and the query selection.
+#include "learn/learn.h"
