@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "pm/base/dosbeep.h"
 #include "pm/base/dostime.h"
@@ -52,8 +56,45 @@ TEST(DosBeepSamples, HaveTheFrequencyAndLengthAsked) {
 TEST(DosBeep, RefusesFrequenciesOutOfRangeAndIsSilentWithoutADevice) {
   EXPECT_EQ(DosBeep(36, 10), ERROR_INVALID_FREQUENCY);
   EXPECT_EQ(DosBeep(32768, 10), ERROR_INVALID_FREQUENCY);
-  // A sound server that does not exist: the call succeeds without sound.
+  // A sound server that does not exist: the call succeeds, and the tone is
+  // dropped without sound.
   setenv("PULSE_SERVER", "unix:/nonexistent/lexitorium-test", 1);
   EXPECT_EQ(DosBeep(440, 50), NO_ERROR);
+  DosBeepWait();
   unsetenv("PULSE_SERVER");
+}
+
+// A player that holds the first tone until the test lets it go.
+struct HeldPlayer {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool release = false;
+  std::vector<std::size_t> played;  // sample counts, in the order played
+  std::thread::id thread;
+};
+HeldPlayer* g_held = nullptr;
+
+TEST(DosBeep, ReturnsAtOnceAndPlaysTheTonesInOrderOnAThreadOfTheirOwn) {
+  HeldPlayer held;
+  g_held = &held;
+  const PFNTONEPLAYER previous = DosSetTonePlayer([](const std::vector<std::int16_t>& samples) {
+    std::unique_lock hold(g_held->lock);
+    g_held->thread = std::this_thread::get_id();
+    g_held->changed.wait(hold, [] { return g_held->release; });
+    g_held->played.push_back(samples.size());
+  });
+  // Both calls come back while the player still holds the first tone.
+  EXPECT_EQ(DosBeep(1000, 50), NO_ERROR);
+  EXPECT_EQ(DosBeep(300, 100), NO_ERROR);
+  {
+    const std::lock_guard hold(held.lock);
+    EXPECT_TRUE(held.played.empty());
+    held.release = true;
+  }
+  held.changed.notify_all();
+  DosBeepWait();
+  EXPECT_EQ(held.played, (std::vector<std::size_t>{BEEP_SAMPLE_RATE * 50 / 1000, BEEP_SAMPLE_RATE * 100 / 1000}));
+  EXPECT_NE(held.thread, std::this_thread::get_id());
+  DosSetTonePlayer(previous);
+  g_held = nullptr;
 }
