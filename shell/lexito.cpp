@@ -158,8 +158,16 @@ bool command(HWND hwnd, USHORT id) {
     case CMD_HELP_USING: HelpUsingHelp(); return true;
     case CMD_PRODUCT_INFO: ProdInfo(); return true;
     case CMD_BUILD_INFO: build_information(hwnd); return true;
-    // The commands of the dialogs still to come.
     case CMD_EXPORT:
+      if (!is_file_active) {
+        DisplayMessage("Es ist keine Datei aktiv!");
+        return true;
+      }
+      PostStatusText(Export_File_To_Disk(hwndFrame) == -1 ? "Vokabel-Datei wurde nicht exportiert"
+                                                          : "Vokabel-Datei wurde exportiert");
+      return true;
+
+    // The command of the dialog still to come.
     case CMD_PRINT:
       return true;
 

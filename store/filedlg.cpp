@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "pm/base/cp850.h"
+#include "pm/base/dosfile.h"
 #include "pm/win/stddlg.h"
 #include "resources/ids.h"
+#include "store/export.h"
 #include "store/vocfile.h"
 #include "ui/shared.h"
 
@@ -54,4 +56,41 @@ MRESULT New_File_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRVOID;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+LONG Export_File_To_Disk(HWND hwnd) {
+  // The names pass through buffers of 80 (name part) and 200 bytes.
+  if (std::strlen(Current_File_Only) > 79) {
+    DisplayMessage("Der Name der Vokabeldatei ist für den Export zu lang (höchstens 79 Zeichen)!"_cp);
+    return -1;
+  }
+  char proposed[200] = "";
+  if (DosEditName(1, Current_File_Only, "*.txt", proposed, sizeof proposed) != NO_ERROR) {
+    DisplayMessage("Return Code != 0, DosEditName, *.TXT");
+    return -1;
+  }
+  FILEDLG fd{};
+  fd.cbSize = sizeof fd;
+  fd.fl = FDS_SAVEAS_DIALOG | FDS_CENTER;
+  fd.pszTitle = "Vokabeldatei exportieren";
+  fd.pszOKButton = "Exportieren";
+  std::strcpy(fd.szFullFile, proposed);  // no folder: the dialog starts in the current one
+  if (WinFileDlg(HWND_DESKTOP, hwndFrame, &fd) == 0 || fd.lReturn != DID_OK) return -1;
+  if (std::strlen(fd.szFullFile) > 199) {
+    DisplayMessage("Der gewählte Dateiname ist für den Export zu lang (höchstens 199 Zeichen)!"_cp);
+    return -1;
+  }
+  const std::string text = Export_Text();
+  switch (DosReplaceFile(fd.szFullFile, text.data(), static_cast<ULONG>(text.size()))) {
+    case NO_ERROR:
+      return 0;
+    case ERROR_WRITE_FAULT:
+    case ERROR_DISK_FULL:
+      // Not all of it reached the disk; the file chosen is as it was.
+      WinMessageBox(HWND_DESKTOP, hwnd, "Exportierte Datei konnte nicht geschlossen werden", "Fehler", ID_MESSAGEBOX,
+                    MB_OK | MB_ERROR | MB_MOVEABLE);
+      return -1;
+    default:  // the file could not be made there
+      return -1;
+  }
 }

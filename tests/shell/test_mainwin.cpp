@@ -356,3 +356,27 @@ TEST_F(MainWin, SetSysMenuLeavesAMenuOfEnabledEntriesAlone) {
   });
   ProdInfo();
 }
+
+TEST_F(MainWin, ExportNeedsAFileAndSaysHowItWent) {
+  Driver driver;
+  start(driver);
+  MainWindow win(hwndFrame);
+  win.key("Ctrl+E");
+  driver.flush();
+  EXPECT_EQ(texts(driver), std::vector<std::string>{"Es ist keine Datei aktiv!"});
+  EXPECT_TRUE(driver.fileDialogs().empty());
+
+  std::ofstream("SPANISCH.LXT", std::ios::binary) << vocab(2);
+  driver.chooseFile("SPANISCH.LXT");
+  win.key("Ctrl+O");
+  driver.flush();
+  driver.cancelFileDialog();
+  EXPECT_TRUE(win.choose(CMD_EXPORT));
+  driver.flush();
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde nicht exportiert  Aktive Datei: SPANISCH.LXT");
+  driver.chooseFile("SPANISCH.txt");
+  win.key("Ctrl+E");
+  driver.flush();
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde exportiert  Aktive Datei: SPANISCH.LXT");
+  EXPECT_EQ(read("SPANISCH.txt"), "~~~~haus~~\r\n~~~~~~\r\n");
+}

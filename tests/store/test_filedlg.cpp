@@ -1,10 +1,13 @@
-// The new-file dialog, the open dialog, the error box and the help of the
-// dialog, driven as a user would.
+// The new-file dialog, the open dialog, the export, the error box and the
+// help of the dialog, driven as a user would.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,4 +259,104 @@ TEST_F(FileDialogs, HelpShowsPanel10010OrSaysItFailed) {
   WinDestroyHelpInstance(hHelp);
   hHelp = 0;
   WinSetHelpLibraryFolder(nullptr);
+}
+
+// ---- Export -----------------------------------------------------------------------
+
+class Export : public FileDialogs {
+ protected:
+  void SetUp() override {
+    FileDialogs::SetUp();
+    std::strcpy(Current_File, (dir_.path() / "VOKABELN.LXT").c_str());
+    Extract_Filename();
+    is_file_active = 1;
+    for (const char* w : {"house", "Straße"_cp}) {
+      ASSERT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
+      std::memset(z, 0, offsetof(vocrecord, next));
+      std::strcpy(z->fremd_vok_1, w);
+      std::strcpy(z->trans_1, "Haus");
+    }
+  }
+  static constexpr const char* kText = "Haus~~~~house~~\r\nHaus~~~~Stra\xe1" "e~~\r\n";
+};
+
+TEST_F(Export, ProposesTheNameWithTxtAndWritesTheList) {
+  Driver driver;
+  driver.chooseFile((dir_.path() / "VOKABELN.txt").string());
+  EXPECT_EQ(Export_File_To_Disk(hwndFrame), 0);
+  ASSERT_EQ(driver.fileDialogs().size(), 1u);
+  const auto& f = driver.fileDialogs()[0];
+  EXPECT_EQ(f.title, "Vokabeldatei exportieren");
+  EXPECT_EQ(f.okButton, "Exportieren");
+  EXPECT_EQ(f.initial, "VOKABELN.txt") << "no folder: the dialog starts in the current one";
+  EXPECT_FALSE(f.open);
+  EXPECT_EQ(f.owner, hwndFrame);
+  EXPECT_EQ(read("VOKABELN.txt"), kText);
+  EXPECT_TRUE(driver.boxes().empty());
+}
+
+TEST_F(Export, CancellingWritesNothingAndAnExistingFileIsReplacedWhole) {
+  write("ALT.txt", std::string(5000, 'x'));
+  {
+    Driver driver;
+    driver.cancelFileDialog();
+    EXPECT_EQ(Export_File_To_Disk(hwndFrame), -1);
+  }
+  EXPECT_EQ(listing(), (std::set<std::string>{"ALT.txt"}));
+  Driver driver;
+  driver.chooseFile((dir_.path() / "ALT.txt").string());
+  EXPECT_EQ(Export_File_To_Disk(hwndFrame), 0);
+  EXPECT_EQ(read("ALT.txt"), kText);
+  EXPECT_EQ(listing(), (std::set<std::string>{"ALT.txt"}));
+}
+
+TEST_F(Export, NamesTooLongForTheExportAreRefused) {
+  {
+    // The name part of the open file: 79 characters pass, 80 do not.
+    Driver driver;
+    std::strcpy(Current_File_Only, (std::string(76, 'n') + ".LXT").c_str());
+    EXPECT_EQ(Export_File_To_Disk(hwndFrame), -1);
+    EXPECT_TRUE(driver.fileDialogs().empty());
+    ASSERT_EQ(driver.boxes().size(), 1u);
+    EXPECT_EQ(driver.boxes()[0].text, "Der Name der Vokabeldatei ist für den Export zu lang (höchstens 79 Zeichen)!"_cp);
+    EXPECT_EQ(driver.boxes()[0].title, "Fehler!");
+  }
+  std::strcpy(Current_File_Only, "VOKABELN.LXT");
+  // The name chosen: 199 characters pass, 200 do not.
+  const std::string folder = dir_.path().string() + "/";
+  for (std::size_t length : {199u, 200u}) {
+    SCOPED_TRACE(length);
+    Driver driver;
+    const std::string name = folder + std::string(length - folder.size(), 'e');
+    driver.chooseFile(name);
+    const bool fits = length <= 199;
+    EXPECT_EQ(Export_File_To_Disk(hwndFrame), fits ? 0 : -1);
+    EXPECT_EQ(fs::exists(name), fits);
+    EXPECT_EQ(driver.boxes().size(), fits ? 0u : 1u);
+    if (!fits) {
+      EXPECT_EQ(driver.boxes()[0].text, "Der gewählte Dateiname ist für den Export zu lang (höchstens 199 Zeichen)!"_cp);
+    }
+  }
+}
+
+TEST_F(Export, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
+  const std::string old(300, 'o');
+  write("ALT.txt", old);
+  // A file-size limit below the export's size makes the write fail, even as
+  // root; the child process reports what it saw.
+  const auto export_over_the_limit = [this] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit fsize{30, 30};
+    setrlimit(RLIMIT_FSIZE, &fsize);
+    Driver driver;
+    driver.chooseFile((dir_.path() / "ALT.txt").string());
+    const bool failed = Export_File_To_Disk(hwndFrame) == -1;
+    const bool told = driver.boxes().size() == 1 &&
+                      driver.boxes()[0].text == "Exportierte Datei konnte nicht geschlossen werden" &&
+                      driver.boxes()[0].title == "Fehler" && driver.boxes()[0].id == 263;
+    std::_Exit(failed && told ? 0 : 1);
+  };
+  EXPECT_EXIT(export_over_the_limit(), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read("ALT.txt"), old);
+  EXPECT_EQ(listing(), (std::set<std::string>{"ALT.txt"}));
 }
