@@ -1,5 +1,6 @@
-// Loading, sorting and the duplicate search on a 3000-entry file, each
-// measured beside a baseline in the same run. Prints the ratios at the end.
+// Loading, sorting, the duplicate search and the text export on a
+// 3000-entry file, each measured beside a baseline in the same run. Prints
+// the ratios at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "pm/base/cp850.h"
+#include "pm/base/dosfile.h"
 #include "store/dbank.h"
+#include "store/export.h"
 #include "store/vocfile.h"
 
 namespace {
@@ -133,6 +136,36 @@ void BM_search_double(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SearchDoubleVoc("kein Eintrag"));
 }
 
+// The export: the text made from the list, then written whole to a file
+// that replaces the target (a temporary file beside it, flushed to the disk
+// and renamed over it).
+void BM_export(benchmark::State& state) {
+  load();
+  const std::string target = g_file + ".txt";
+  for (auto _ : state) {
+    const std::string text = Export_Text();
+    if (DosReplaceFile(target.c_str(), text.data(), static_cast<ULONG>(text.size())) != NO_ERROR)
+      state.SkipWithError("export failed");
+  }
+  std::remove(target.c_str());
+}
+
+// The same bytes written to the target with one buffered write, and flushed
+// to the disk as the export does.
+void BM_export_baseline(benchmark::State& state) {
+  load();
+  const std::string text = Export_Text();
+  const std::string target = g_file + ".plain.txt";
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(target.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fflush(f);
+    fsync(fileno(f));
+    std::fclose(f);
+  }
+  std::remove(target.c_str());
+}
+
 BENCHMARK(BM_read_record)->Name("read_record")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_read_baseline)->Name("read_baseline")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_sort<mergesort_ls>)->Name("sort_ls")->Unit(benchmark::kMicrosecond);
@@ -146,6 +179,8 @@ BENCHMARK(BM_stable_sort<by_ed>)->Name("stable_sort_ed")->Unit(benchmark::kMicro
 BENCHMARK(BM_sort<mergesort_ld>)->Name("sort_ld")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stable_sort<by_ld>)->Name("stable_sort_ld")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_search_double)->Name("search_double")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_export)->Name("export")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_export_baseline)->Name("export_baseline")->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -182,6 +217,7 @@ int main(int argc, char** argv) {
   ratio("read_record", "read_baseline", 3.0);
   for (const char* k : {"ls", "al", "wi", "ed", "ld"})
     ratio(std::string("sort_") + k, std::string("stable_sort_") + k, 2.0);
+  ratio("export", "export_baseline", 2.0);
   if (reporter.us.count("search_double")) {
     const double t = reporter.us["search_double"];
     ok = ok && t < 100.0;
