@@ -296,3 +296,24 @@ constexpr USHORT WRONG_KEEP = 1909;   // "LS ~lassen": result 3
 constexpr USHORT WRONG_LOWER = 1910;  // "LS ~-1": result 2
 constexpr USHORT WRONG_HELP = 1912;
 constexpr USHORT HELP_WRONG = 50015;
+
+// ---- Dialog 2100: print settings ------------------------------------------------------------------
+constexpr USHORT DLG_PRINT = 2100;
+constexpr USHORT PRINT_HEADING = 2101;
+constexpr USHORT PRINT_RULE = 2102;
+constexpr USHORT PRINT_COPIES_LABEL = 2103;
+constexpr USHORT PRINT_COPIES = 2104;
+constexpr USHORT PRINT_DEVICE_LABEL = 2105;
+constexpr USHORT PRINT_DEVICE = 2106;        // the print queues
+constexpr USHORT PRINT_SAVE_OPTIONS = 2107;  // "Optionen sichern"
+constexpr USHORT PRINT_FONT_LABEL = 2108;
+constexpr USHORT PRINT_SORT = 2109;  // the sort orders
+constexpr USHORT PRINT_SORT_LABEL = 2110;
+constexpr USHORT PRINT_CHANGE_FONT = 2111;  // "~Ändern"
+constexpr USHORT PRINT_PAPER = 2112;
+constexpr USHORT PRINT_PAPER_LABEL = 2113;
+constexpr USHORT PRINT_START = 2114;  // "~Druck starten"
+constexpr USHORT PRINT_CANCEL = 2115;
+constexpr USHORT PRINT_FONT = 2116;  // the font family, read-only
+constexpr USHORT PRINT_HELP = 2117;
+constexpr USHORT HELP_PRINT = 40005;

@@ -167,7 +167,7 @@ bool command(HWND hwnd, USHORT id) {
                                                           : "Vokabel-Datei wurde exportiert");
       return true;
 
-    // The command of the dialog still to come.
+    // Printing.
     case CMD_PRINT:
       return true;
 

@@ -1,0 +1,2 @@
+// The print settings dialog and its command.
+#include "print/print.h"

@@ -1,0 +1,2 @@
+// The print job.
+#include "print/print.h"
