@@ -377,7 +377,100 @@ constexpr DlgControl kSpecify[] = {
 constexpr DlgTemplate kDlg2000 = {DLG_SPECIFY, "Markierung spezifizieren", FS_DLGBORDER | FS_TITLEBAR, 240, 110,
                                   kSpecify, std::size(kSpecify)};
 
-constexpr const DlgTemplate* kAll[] = {&kDlg265, &kDlg800, &kDlg900, &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000};
+// 1800: the query selection. The heading across the top; the learning
+// stages with "1-10" and the number of questions on the left; a bar; the
+// date mode, the date range, "Optionen sichern" and the buttons on the
+// right. The two pairs of radio buttons are groups of their own: the bar
+// 1826 starts the second. The date range starts disabled, as under
+// "Gesamte Datei"; its fields and the lower pair only by the opening.
+constexpr ULONG kQueryCheck = kButton;
+constexpr ULONG kQueryDisabled = WS_DISABLED;
+constexpr ULONG kSlider = WS_VISIBLE | WS_TABSTOP | SLS_SNAPTOINCREMENT | SLS_BUTTONSRIGHT | SLS_RIBBONSTRIP;
+constexpr DlgControl kQuery[] = {
+    {.kind = CtlKind::StaticText, .id = QUERY_HEADING, .text = "Abfrage festlegen", .x = 6, .y = 120, .cx = 314,
+     .cy = 20, .style = kLabel, .font = "18.Tms Rmn"},
+    {.kind = CtlKind::FilledRect, .id = QUERY_BAR, .text = nullptr, .x = 141, .y = 4, .cx = 2, .cy = 114,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::GroupBox, .id = QUERY_LS_GROUP, .text = "Lernstatus", .x = 4, .y = 56, .cx = 132, .cy = 62,
+     .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(1), .text = "1", .x = 12, .y = 100, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(2), .text = "2", .x = 12, .y = 90, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(3), .text = "3", .x = 12, .y = 80, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(4), .text = "4", .x = 12, .y = 70, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(5), .text = "5", .x = 12, .y = 60, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(6), .text = "6", .x = 46, .y = 100, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(7), .text = "7", .x = 46, .y = 90, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(8), .text = "8", .x = 46, .y = 80, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(9), .text = "9", .x = 46, .y = 70, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::CheckBox, .id = QUERY_LS(10), .text = "10", .x = 46, .y = 60, .cx = 28, .cy = 9,
+     .style = kQueryCheck},
+    {.kind = CtlKind::PushButton, .id = QUERY_ALL_STAGES, .text = "1-10", .x = 84, .y = 62, .cx = 44, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::GroupBox, .id = QUERY_COUNT_GROUP, .text = "Anzahl Abfragen", .x = 4, .y = 4, .cx = 132,
+     .cy = 48, .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::Slider, .id = QUERY_SLIDER, .text = nullptr, .x = 10, .y = 26, .cx = 120, .cy = 14,
+     .style = kSlider},
+    {.kind = CtlKind::EntryField, .id = QUERY_COUNT, .text = nullptr, .x = 12, .y = 9, .cx = 28, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::PushButton, .id = QUERY_STANDARD, .text = "~Standard", .x = 74, .y = 8, .cx = 56, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::GroupBox, .id = QUERY_MODE_GROUP, .text = "Nach Datum abfragen?", .x = 146, .y = 82, .cx = 176,
+     .cy = 36, .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = QUERY_WHOLE, .text = "Gesamte Datei", .x = 152, .y = 96, .cx = 78, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = QUERY_LIMIT, .text = "Datumsbegrenzung", .x = 152, .y = 85, .cx = 78,
+     .cy = 10, .style = kRadio},
+    {.kind = CtlKind::FilledRect, .id = QUERY_BAR2, .text = nullptr, .x = 233, .y = 86, .cx = 2, .cy = 20,
+     .style = WS_VISIBLE | WS_GROUP, .fg = kRuleBlue},
+    {.kind = CtlKind::RadioButton, .id = QUERY_ENTRYDATE, .text = "Eingabedatum", .x = 240, .y = 96, .cx = 76,
+     .cy = 10, .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = QUERY_LASTDATE, .text = "Zul. Abgefragt", .x = 240, .y = 85, .cx = 76,
+     .cy = 10, .style = kRadio},
+    {.kind = CtlKind::GroupBox, .id = QUERY_DATES_GROUP, .text = "Abfragedatum festlegen", .x = 146, .y = 40,
+     .cx = 176, .cy = 38, .style = WS_VISIBLE | WS_GROUP | kQueryDisabled},
+    {.kind = CtlKind::StaticText, .id = QUERY_FROM_LABEL, .text = "von", .x = 152, .y = 59, .cx = 16, .cy = 12,
+     .style = kLabel | kQueryDisabled},
+    {.kind = CtlKind::StaticText, .id = QUERY_TO_LABEL, .text = "bis", .x = 152, .y = 45, .cx = 16, .cy = 12,
+     .style = kLabel | kQueryDisabled},
+    {.kind = CtlKind::CheckBox, .id = QUERY_BEGIN, .text = "Beginn", .x = 262, .y = 60, .cx = 54, .cy = 10,
+     .style = kQueryCheck | kQueryDisabled},
+    {.kind = CtlKind::CheckBox, .id = QUERY_TODAY, .text = "Heute", .x = 262, .y = 46, .cx = 54, .cy = 10,
+     .style = kQueryCheck | kQueryDisabled},
+    {.kind = CtlKind::EntryField, .id = QUERY_FROM_DAY, .text = nullptr, .x = 172, .y = 59, .cx = 20, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::EntryField, .id = QUERY_FROM_MONTH, .text = nullptr, .x = 196, .y = 59, .cx = 20, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::EntryField, .id = QUERY_FROM_YEAR, .text = nullptr, .x = 220, .y = 59, .cx = 32, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::EntryField, .id = QUERY_TO_DAY, .text = nullptr, .x = 172, .y = 45, .cx = 20, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::EntryField, .id = QUERY_TO_MONTH, .text = nullptr, .x = 196, .y = 45, .cx = 20, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::EntryField, .id = QUERY_TO_YEAR, .text = nullptr, .x = 220, .y = 45, .cx = 32, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::CheckBox, .id = QUERY_SAVE_OPTIONS, .text = "Optionen sichern", .x = 148, .y = 24, .cx = 90,
+     .cy = 10, .style = kButton | WS_GROUP},
+    {.kind = CtlKind::PushButton, .id = QUERY_START, .text = "~Beginnen", .x = 146, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = QUERY_CANCEL, .text = "~Abbrechen", .x = 206, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = QUERY_HELP, .text = "~Hilfe", .x = 266, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg1800 = {DLG_QUERY, "Abfrage bestimmen", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 326, 142,
+                                  kQuery, std::size(kQuery)};
+
+constexpr const DlgTemplate* kAll[] = {&kDlg265, &kDlg800, &kDlg900, &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000,
+                                       &kDlg1800};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "edit/edit.h"
+#include "learn/learn.h"
 #include "pm/base/cp850.h"
 #include "pm/base/dosbeep.h"
 #include "pm/base/dostime.h"
@@ -173,9 +174,11 @@ bool command(HWND hwnd, USHORT id) {
 
     // Learning.
     case CMD_QUERY_GERMAN_FOREIGN:
+      Start_Query(0);
       return true;
 
     case CMD_QUERY_FOREIGN_GERMAN:
+      Start_Query(1);
       return true;
 
     // Editing.

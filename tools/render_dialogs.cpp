@@ -82,6 +82,25 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemText(dlg, NEWENTRY_DATE, "7.3.1998");
       WinSendDlgItemMsg(dlg, NEWENTRY_LS(1), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
       break;
+    case DLG_QUERY:
+      // Stages 1 to 3, 25 questions, a limit on the entry date from the
+      // preset of "Beginn" to a day typed in.
+      for (int stage = 1; stage <= 3; ++stage)
+        WinSendDlgItemMsg(dlg, QUERY_LS(stage), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      WinSetDlgItemShort(dlg, QUERY_COUNT, 25, FALSE);
+      WinSendDlgItemMsg(dlg, QUERY_SLIDER, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE),
+                        MPFROMSHORT(25));
+      for (USHORT id : {QUERY_LIMIT, QUERY_ENTRYDATE, QUERY_BEGIN})
+        WinSendDlgItemMsg(dlg, id, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      for (USHORT id : {QUERY_DATES_GROUP, QUERY_FROM_LABEL, QUERY_TO_LABEL, QUERY_BEGIN, QUERY_TODAY})
+        WinEnableWindow(WinWindowFromID(dlg, id), TRUE);
+      WinSetDlgItemText(dlg, QUERY_FROM_DAY, "25");
+      WinSetDlgItemText(dlg, QUERY_FROM_MONTH, "10");
+      WinSetDlgItemText(dlg, QUERY_FROM_YEAR, "1970");
+      WinSetDlgItemText(dlg, QUERY_TO_DAY, "31");
+      WinSetDlgItemText(dlg, QUERY_TO_MONTH, "12");
+      WinSetDlgItemText(dlg, QUERY_TO_YEAR, "2024");
+      break;
     default:
       break;
   }
