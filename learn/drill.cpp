@@ -162,7 +162,7 @@ void Start(HWND hwnd) {
   }
   // The count includes the question on screen; a count of 0 (which the
   // selection never passes) ends the drill after this one.
-  if (query_options.anz_abfragen > 0) --query_options.anz_abfragen;
+  --query_options.anz_abfragen;
   korrekt = 0;
   falsch = 0;
   if (status == 0) {
