@@ -469,8 +469,129 @@ constexpr DlgControl kQuery[] = {
 constexpr DlgTemplate kDlg1800 = {DLG_QUERY, "Abfrage bestimmen", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 326, 142,
                                   kQuery, std::size(kQuery)};
 
-constexpr const DlgTemplate* kAll[] = {&kDlg265, &kDlg800, &kDlg900, &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000,
-                                       &kDlg1800};
+// 1300: the drill. The heading across the top; on the left the shown side,
+// the answer, the count still to come and the buttons; behind the vertical
+// bar the drill's totals on their panel and the statistics of the entry.
+// The heading and the label of the shown side are replaced by those of the
+// direction before the dialog shows; the text limits are set by the dialog
+// procedure.
+constexpr ULONG kDrillPanelGrey = RGB(200, 200, 200);
+constexpr ULONG kDrillPanelYellow = RGB(235, 200, 0);
+constexpr ULONG kDrillNumber = kReadOnly | ES_RIGHT;
+constexpr DlgControl kDrill[] = {
+    {.kind = CtlKind::StaticText, .id = DRILL_HEADING, .text = "Lernen - Deutsch/Fremsprache", .x = 6, .y = 140,
+     .cx = 320, .cy = 18, .style = kLabel, .font = "18.Tms Rmn"},
+    {.kind = CtlKind::StaticText, .id = DRILL_SHOWN_LABEL, .text = "Deutsche Bedeutung(en)", .x = 6, .y = 122,
+     .cx = 160, .cy = 10, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = DRILL_SHOWN1, .text = nullptr, .x = 6, .y = 109, .cx = 160, .cy = 12,
+     .style = kReadOnly},
+    {.kind = CtlKind::EntryField, .id = DRILL_SHOWN2, .text = nullptr, .x = 6, .y = 96, .cx = 160, .cy = 12,
+     .style = kReadOnly},
+    {.kind = CtlKind::EntryField, .id = DRILL_SHOWN3, .text = nullptr, .x = 6, .y = 83, .cx = 160, .cy = 12,
+     .style = kReadOnly},
+    {.kind = CtlKind::EntryField, .id = DRILL_SHOWN4, .text = nullptr, .x = 6, .y = 70, .cx = 160, .cy = 12,
+     .style = kReadOnly},
+    {.kind = CtlKind::FilledRect, .id = DRILL_BAR1, .text = nullptr, .x = 6, .y = 136, .cx = 320, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::EntryField, .id = DRILL_ANSWER, .text = nullptr, .x = 6, .y = 45, .cx = 160, .cy = 12,
+     .style = kEntry | WS_GROUP},
+    {.kind = CtlKind::StaticText, .id = DRILL_ANSWER_LABEL, .text = "Übersetzung"_cp, .x = 6, .y = 58, .cx = 160,
+     .cy = 10, .style = kLabel},
+    {.kind = CtlKind::FilledRect, .id = DRILL_BAR2, .text = nullptr, .x = 172, .y = 4, .cx = 2, .cy = 128,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::StaticText, .id = DRILL_REMAINING_LABEL, .text = "Noch abzufragen:", .x = 6, .y = 34, .cx = 124,
+     .cy = 8, .style = kLabel},
+    {.kind = CtlKind::Slider, .id = DRILL_SLIDER, .text = nullptr, .x = 6, .y = 20, .cx = 124, .cy = 13,
+     .style = WS_VISIBLE | WS_TABSTOP | WS_GROUP | SLS_SNAPTOINCREMENT | SLS_BUTTONSRIGHT | SLS_RIBBONSTRIP},
+    {.kind = CtlKind::EntryField, .id = DRILL_REMAINING, .text = nullptr, .x = 136, .y = 20, .cx = 30, .cy = 12,
+     .style = kDrillNumber},
+    {.kind = CtlKind::StaticText, .id = DRILL_STATUS_LABEL, .text = "Statusinformationen", .x = 180, .y = 122,
+     .cx = 146, .cy = 10, .style = kLabel},
+    {.kind = CtlKind::FilledRect, .id = DRILL_BAR3, .text = nullptr, .x = 180, .y = 118, .cx = 146, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::CheckBox, .id = DRILL_SHOW_TOTALS, .text = "Auswertung zeigen", .x = 180, .y = 104, .cx = 146,
+     .cy = 10, .style = kButton | WS_GROUP},
+    {.kind = CtlKind::FilledRect, .id = DRILL_PANEL, .text = nullptr, .x = 180, .y = 70, .cx = 146, .cy = 31,
+     .style = WS_VISIBLE, .fg = kDrillPanelGrey},
+    {.kind = CtlKind::Frame, .id = DRILL_PANEL_FRAME, .text = nullptr, .x = 180, .y = 70, .cx = 146, .cy = 31,
+     .style = WS_VISIBLE, .fg = kDrillPanelYellow},
+    {.kind = CtlKind::EntryField, .id = DRILL_RIGHT, .text = nullptr, .x = 186, .y = 73, .cx = 40, .cy = 12,
+     .style = kDrillNumber},
+    {.kind = CtlKind::EntryField, .id = DRILL_WRONG, .text = nullptr, .x = 232, .y = 73, .cx = 40, .cy = 12,
+     .style = kDrillNumber},
+    {.kind = CtlKind::EntryField, .id = DRILL_PERCENT, .text = nullptr, .x = 278, .y = 73, .cx = 42, .cy = 12,
+     .style = kDrillNumber},
+    {.kind = CtlKind::StaticText, .id = DRILL_RIGHT_LABEL, .text = "Korrekt", .x = 186, .y = 87, .cx = 40, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = DRILL_WRONG_LABEL, .text = "Falsch", .x = 232, .y = 87, .cx = 40, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = DRILL_PERCENT_LABEL, .text = "= % richtig", .x = 278, .y = 87, .cx = 44,
+     .cy = 8, .style = kLabel},
+    {.kind = CtlKind::FilledRect, .id = DRILL_BAR4, .text = nullptr, .x = 180, .y = 64, .cx = 146, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::EntryField, .id = DRILL_LS, .text = nullptr, .x = 180, .y = 41, .cx = 30, .cy = 12,
+     .style = kDrillNumber},
+    {.kind = CtlKind::StaticText, .id = DRILL_LS_LABEL, .text = "Lernstatus", .x = 180, .y = 54, .cx = 66, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = DRILL_LAST, .text = nullptr, .x = 254, .y = 41, .cx = 56, .cy = 12,
+     .style = kDrillNumber},
+    {.kind = CtlKind::StaticText, .id = DRILL_LAST_LABEL, .text = "Zuletzt am", .x = 254, .y = 54, .cx = 72, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::FilledRect, .id = DRILL_BAR5, .text = nullptr, .x = 180, .y = 36, .cx = 146, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::StaticText, .id = DRILL_TOTAL_RIGHT_LABEL, .text = "Insges. richtig", .x = 180, .y = 20,
+     .cx = 56, .cy = 12, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = DRILL_TOTAL_RIGHT, .text = nullptr, .x = 238, .y = 20, .cx = 30, .cy = 12,
+     .style = kEntry | ES_RIGHT | WS_GROUP},
+    {.kind = CtlKind::StaticText, .id = DRILL_TOTAL_WRONG_LABEL, .text = "Insges. falsch", .x = 180, .y = 5,
+     .cx = 56, .cy = 12, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = DRILL_ENTRY_PERCENT, .text = nullptr, .x = 274, .y = 5, .cx = 46, .cy = 12,
+     .style = kDrillNumber},
+    {.kind = CtlKind::StaticText, .id = DRILL_ENTRY_PERCENT_LABEL, .text = "= % richtig", .x = 274, .y = 20,
+     .cx = 52, .cy = 12, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = DRILL_TOTAL_WRONG, .text = nullptr, .x = 238, .y = 5, .cx = 30, .cy = 12,
+     .style = kEntry | ES_RIGHT},
+    {.kind = CtlKind::PushButton, .id = DRILL_OK, .text = "~OK", .x = 6, .y = 4, .cx = 48, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = DRILL_CANCEL, .text = "~Abbrechen", .x = 58, .y = 4, .cx = 54, .cy = 14,
+     .style = kButton, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = DRILL_HELP, .text = "~Hilfe", .x = 116, .y = 4, .cx = 50, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg1300 = {DLG_DRILL, "Lernmodus", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 332, 160, kDrill,
+                                  std::size(kDrill)};
+
+// 1900: the right answer after a wrong one. The expected forms, one per
+// line, and the three choices for the learning stage; only they close it.
+constexpr DlgControl kWrong[] = {
+    {.kind = CtlKind::StaticText, .id = WRONG_HEADING, .text = "Das war leider die falsche Antwort", .x = 6, .y = 98,
+     .cx = 276, .cy = 18, .style = kLabel, .font = "14.Tms Rmn", .fg = RGB(220, 0, 0)},
+    {.kind = CtlKind::FilledRect, .id = WRONG_BAR, .text = nullptr, .x = 6, .y = 94, .cx = 276, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::StaticText, .id = WRONG_LABEL, .text = "Richtig wäre gewesen"_cp, .x = 6, .y = 81, .cx = 276,
+     .cy = 10, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = WRONG_FORM1, .text = nullptr, .x = 6, .y = 67, .cx = 276, .cy = 12,
+     .style = kEntry | WS_GROUP},
+    {.kind = CtlKind::EntryField, .id = WRONG_FORM2, .text = nullptr, .x = 6, .y = 54, .cx = 276, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::EntryField, .id = WRONG_FORM3, .text = nullptr, .x = 6, .y = 41, .cx = 276, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::EntryField, .id = WRONG_FORM4, .text = nullptr, .x = 6, .y = 28, .cx = 276, .cy = 12,
+     .style = kEntry},
+    {.kind = CtlKind::PushButton, .id = WRONG_LS1, .text = "LS ~1", .x = 6, .y = 6, .cx = 66, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = WRONG_KEEP, .text = "LS ~lassen", .x = 76, .y = 6, .cx = 66, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::PushButton, .id = WRONG_LOWER, .text = "LS ~-1", .x = 146, .y = 6, .cx = 66, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::PushButton, .id = WRONG_HELP, .text = "~Hilfe", .x = 216, .y = 6, .cx = 66, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg1900 = {DLG_WRONG, "Die richtige Antwort wäre gewesen"_cp,
+                                  FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 288, 120, kWrong, std::size(kWrong)};
+
+constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500,
+                                       &kDlg1600, &kDlg2000, &kDlg1800, &kDlg1300, &kDlg1900};
 
 }  // namespace
 

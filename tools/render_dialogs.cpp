@@ -101,6 +101,38 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemText(dlg, QUERY_TO_MONTH, "12");
       WinSetDlgItemText(dlg, QUERY_TO_YEAR, "2024");
       break;
+    case DLG_DRILL:
+      // The third question of a drill of five, German to foreign language,
+      // with the totals shown and an answer being typed.
+      WinSetDlgItemText(dlg, DRILL_HEADING, "Lernen Deutsch/Fremdsprache");
+      WinSetDlgItemText(dlg, DRILL_SHOWN_LABEL, "Deutsche Bedeutung(en)");
+      WinSetDlgItemText(dlg, DRILL_SHOWN1, "das Haus");
+      WinSetDlgItemText(dlg, DRILL_SHOWN2, "das Gebäude"_cp);
+      WinSetDlgItemText(dlg, DRILL_ANSWER, "la ca");
+      WinSendDlgItemMsg(dlg, DRILL_SHOW_TOTALS, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      WinSetDlgItemText(dlg, DRILL_RIGHT, "2");
+      WinSetDlgItemText(dlg, DRILL_WRONG, "1");
+      WinSetDlgItemText(dlg, DRILL_PERCENT, "66");
+      WinSetDlgItemText(dlg, DRILL_REMAINING, "3");
+      WinSendDlgItemMsg(dlg, DRILL_SLIDER, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE),
+                        MPFROMSHORT(3));
+      WinSetDlgItemText(dlg, DRILL_LS, "4");
+      WinSetDlgItemText(dlg, DRILL_LAST, "28.12.2024");
+      WinSetDlgItemText(dlg, DRILL_TOTAL_RIGHT, "1");
+      WinSetDlgItemText(dlg, DRILL_TOTAL_WRONG, "2");
+      WinSetDlgItemText(dlg, DRILL_ENTRY_PERCENT, "33");
+      break;
+    case DLG_WRONG:
+      // After a question German to foreign language: the two foreign forms.
+      WinSendDlgItemMsg(dlg, WRONG_FORM1, EM_SETTEXTLIMIT, MPFROMSHORT(39), MPVOID);
+      WinSendDlgItemMsg(dlg, WRONG_FORM2, EM_SETTEXTLIMIT, MPFROMSHORT(39), MPVOID);
+      WinSetDlgItemText(dlg, WRONG_FORM1, "el ferrocarril metropolitano de Madrid");
+      WinSetDlgItemText(dlg, WRONG_FORM2, "el metro");
+      for (USHORT field : {WRONG_FORM3, WRONG_FORM4}) {
+        WinSendDlgItemMsg(dlg, field, EM_SETTEXTLIMIT, MPFROMSHORT(40), MPVOID);
+        WinSetDlgItemText(dlg, field, "----------------------------------------");
+      }
+      break;
     default:
       break;
   }
