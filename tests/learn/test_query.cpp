@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "learn/learn.h"
 #include "pm/base/cp850.h"
 #include "pm/base/dosres.h"
+#include "pm/help/helpmgr.h"
 #include "pm/test/driver.h"
 #include "pm/win/pmres.h"
 #include "resources/ids.h"
@@ -20,6 +22,7 @@
 #include "store/dbank.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
 
@@ -532,4 +535,33 @@ TEST_F(Query, EnterBeginsAndTheCommandsNeedAnOpenFile) {
   EXPECT_EQ(driver.boxes()[0].text, "Es ist keine Datei aktiv!");
   EXPECT_TRUE(driver.statusTexts().empty());
   EXPECT_EQ(status, 7);
+}
+
+TEST_F(Query, HelpShowsPanel50000AndKeepsTheDialog) {
+  testing_common::TempDir dir;
+  std::filesystem::copy_file(std::filesystem::path(LEXITO_HLP_DIR) / "LEXITO.HLP", dir / "LEXITO.HLP");
+  WinSetHelpLibraryFolder(dir.path().c_str());
+  HELPINIT init{};
+  init.cb = sizeof init;
+  init.phtHelpTable = HELPTABLE_RESOURCE(9999);
+  init.pszHelpWindowTitle = "Hilfe";
+  init.pszHelpLibraryName = "LEXITO.HLP";
+  hHelp = WinCreateHelpInstance(hab, &init);
+  ASSERT_NE(hHelp, 0u);
+  auto shown = [] {
+    HELPVIEW view;
+    return WinQueryHelpView(hHelp, &view) && view.fVisible ? view.idPanel : 0u;
+  };
+  Driver driver;
+  open(driver, [&](Dialog& d) {
+    d.press(Key::F1);
+    EXPECT_EQ(shown(), 50000u);
+    WinSendMsg(hHelp, HM_DISPLAY_HELP, MPFROMLONG(50005), MPFROMSHORT(HM_RESOURCEID));
+    d.click(QUERY_HELP);
+    EXPECT_EQ(shown(), 50000u);
+    EXPECT_FALSE(d.dismissed());
+    d.click(QUERY_CANCEL);
+  });
+  WinDestroyHelpInstance(hHelp);
+  hHelp = 0;
 }
