@@ -23,47 +23,16 @@ fi
 PROGRAM=$(realpath "$1")
 SCREENSHOT=${2:+$(realpath "$2")}
 OUTDIR=${3:-}
-WAIT=20  # seconds, for every wait
 
-MAIN_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
-NOTICE_TITLE="Fehler!"
 QUERY_TITLE="Abfrage bestimmen"
 DRILL_TITLE="Lernmodus"
 WRONG_TITLE="Die richtige Antwort wäre gewesen"
 INFO_TITLE="Information"
-EXIT_TITLE="Verlassen des Programms"
 
-HERE=$(dirname "$(realpath "$0")")
-# shellcheck source=../../tools/xsession.sh
-source "$HERE/../../tools/xsession.sh"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
-
-WORK=$(mktemp -d /tmp/lexito-e2e.XXXXXX)
-HOME_DIR=$WORK/folder
-mkdir "$HOME_DIR"
+# shellcheck source=session.sh
+source "$(dirname "$(realpath "$0")")/session.sh"
 FILE=$HOME_DIR/VOK.LXT
-PID=""
 
-cleanup() {
-  xs_kill "$PID"
-  xs_stop_xvfb
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { echo "--- $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  if [ -s "$WORK/output.log" ]; then
-    echo "Output of the program:" >&2
-    cat "$WORK/output.log" >&2
-  fi
-  exit 1
-}
-
-# Bytes of the file as hex, from offset for count bytes.
-bytes() { od -An -v -tx1 -j "$1" -N "$2" "$FILE" | tr -d ' \n'; }
 # A little-endian 16-bit number as hex.
 le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
 # An entry: the foreign form and the German meaning, learning stage, entry
@@ -78,8 +47,6 @@ record() {
   head -c 4 /dev/zero
 }
 
-[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
-
 {
   record house "das Haus" 3
   record tree "der Baum" 3
@@ -89,17 +56,7 @@ record() {
 ORIGINAL=$WORK/original.LXT
 cp "$FILE" "$ORIGINAL"
 
-step "Xvfb"
-xs_start_xvfb "$WORK" || fail "Xvfb did not start"
-
-step "start $PROGRAM VOK.LXT"
-(cd "$HOME_DIR" && exec "$PROGRAM" VOK.LXT >"$WORK/output.log" 2>&1) &
-PID=$!
-id=$(xs_wait_window "$NOTICE_TITLE" "$WAIT" "$PID") || fail "no notice about the missing LEXITO.INI"
-xs_focus "$id" || fail "could not focus the notice"
-xdotool key Return
-xs_wait_gone "$id" "$WAIT" || fail "the notice stayed open after Return"
-main=$(xs_wait_window "$MAIN_TITLE" "$WAIT" "$PID") || fail "no main window"
+start_program VOK.LXT
 # The date the program took at its start, as the entries get it.
 TODAY_DAY=$(date +%-d) TODAY_MONTH=$(date +%-m) TODAY_YEAR=$(date +%Y)
 
@@ -147,21 +104,11 @@ xdotool key Return
 xs_wait_gone "$box" "$WAIT" || fail "the notice stayed open after Return"
 xs_wait_gone "$drill" "$WAIT" || fail "the drill stayed open after its end"
 
-step "Ctrl+S, Alt+X and Ja"
+step "Ctrl+S"
 xs_focus "$main" || fail "could not focus the main window"
 xdotool key ctrl+s
 xs_nap 0.5
-xdotool key alt+x
-box=$(xs_wait_window "$EXIT_TITLE" "$WAIT" "$PID") || fail "Alt+X did not ask \"$EXIT_TITLE\""
-xs_focus "$box" || fail "could not focus the question"
-xdotool key Return
-end=$((${EPOCHREALTIME/./} + WAIT * 1000000))
-while kill -0 "$PID" 2>/dev/null && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
-kill -0 "$PID" 2>/dev/null && fail "the program did not end after \"Ja\""
-rc=0
-wait "$PID" || rc=$?
-PID=""
-[ "$rc" -eq 0 ] || fail "the program ended with code $rc"
+end_program
 
 step "VOK.LXT"
 size=$(stat -c %s "$FILE")
@@ -170,7 +117,7 @@ TODAY=$(le16 "$TODAY_DAY")$(le16 "$TODAY_MONTH")$(le16 "$TODAY_YEAR")
 # Stage, asked, wrong, right, last query: the 20 bytes from offset 246.
 check() {  # entry (0-based), expected hex
   local actual
-  actual=$(bytes $(($1 * 272 + 246)) 20)
+  actual=$(file_bytes "$FILE" $(($1 * 272 + 246)) 20)
   [ "$actual" = "$2" ] || fail "entry $(($1 + 1)): stage to last query are $actual, not $2"
   # Everything else of the entry as it was.
   cmp -s <(head -c $(($1 * 272 + 246)) "$FILE" | tail -c 246) \

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -22,7 +21,7 @@
 #include "store/dbank.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
-#include "tests/common/tempdir.h"
+#include "tests/common/programhelp.h"
 #include "ui/message.h"
 #include "ui/shared.h"
 
@@ -538,30 +537,15 @@ TEST_F(Query, EnterBeginsAndTheCommandsNeedAnOpenFile) {
 }
 
 TEST_F(Query, HelpShowsPanel50000AndKeepsTheDialog) {
-  testing_common::TempDir dir;
-  std::filesystem::copy_file(std::filesystem::path(LEXITO_HLP_DIR) / "LEXITO.HLP", dir / "LEXITO.HLP");
-  WinSetHelpLibraryFolder(dir.path().c_str());
-  HELPINIT init{};
-  init.cb = sizeof init;
-  init.phtHelpTable = HELPTABLE_RESOURCE(9999);
-  init.pszHelpWindowTitle = "Hilfe";
-  init.pszHelpLibraryName = "LEXITO.HLP";
-  hHelp = WinCreateHelpInstance(hab, &init);
-  ASSERT_NE(hHelp, 0u);
-  auto shown = [] {
-    HELPVIEW view;
-    return WinQueryHelpView(hHelp, &view) && view.fVisible ? view.idPanel : 0u;
-  };
+  testing_common::ProgramHelp help;
   Driver driver;
   open(driver, [&](Dialog& d) {
     d.press(Key::F1);
-    EXPECT_EQ(shown(), 50000u);
-    WinSendMsg(hHelp, HM_DISPLAY_HELP, MPFROMLONG(50005), MPFROMSHORT(HM_RESOURCEID));
+    EXPECT_EQ(help.shown(), 50000u);
+    help.show(50005);
     d.click(QUERY_HELP);
-    EXPECT_EQ(shown(), 50000u);
+    EXPECT_EQ(help.shown(), 50000u);
     EXPECT_FALSE(d.dismissed());
     d.click(QUERY_CANCEL);
   });
-  WinDestroyHelpInstance(hHelp);
-  hHelp = 0;
 }
