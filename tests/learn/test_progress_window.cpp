@@ -267,6 +267,35 @@ TEST_F(ProgressWindow, EscTheCloseButtonAndEnterEachCloseTheWindow) {
   }
 }
 
+TEST_F(ProgressWindow, AltSMovesBetweenTheTwoButtonsOfSAndEnterPressesTheOneWithTheFocus) {
+  // "Als Bild ~speichern..." and "~Schließen" share their letter: Alt+S
+  // presses neither, it takes the focus from one to the other.
+  add({"la casa", "das Haus", 2, 1, 0});
+  Driver driver;
+  driver.cancelFileDialog();
+  std::vector<USHORT> focus;
+  open(driver, [&](Dialog& d) {
+    for (int i = 0; i < 3; ++i) {
+      d.press("Alt+S");
+      focus.push_back(d.focused());
+    }
+    EXPECT_FALSE(d.dismissed());
+    EXPECT_TRUE(driver.fileDialogs().empty());
+    if (d.focused() != PROGRESS_SAVE) d.press("Alt+S");
+    d.press(Key::Enter);
+    EXPECT_EQ(driver.fileDialogs().size(), 1u) << "Enter on the save button";
+    EXPECT_FALSE(d.dismissed());
+    d.press("Alt+S");
+    EXPECT_EQ(d.focused(), PROGRESS_CLOSE);
+    d.press(Key::Enter);
+    EXPECT_TRUE(d.dismissed());
+  });
+  ASSERT_EQ(focus.size(), 3u);
+  EXPECT_NE(focus[0], focus[1]);
+  EXPECT_EQ(focus[0], focus[2]);
+  for (USHORT f : focus) EXPECT_TRUE(f == PROGRESS_SAVE || f == PROGRESS_CLOSE) << f;
+}
+
 TEST_F(ProgressWindow, WithoutAnOpenFileTheCommandOnlySaysSo) {
   is_file_active = 0;
   Driver driver;
