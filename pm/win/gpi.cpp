@@ -338,11 +338,14 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlCorner, LONG, LONG) {
   if (right > left && top > bottom) {
     if (lControl & DRO_FILL) ps->painter->fillRect(QRect(left, ps->height - top, right - left, top - bottom), c);
     if (lControl & DRO_OUTLINE) {
-      // Inside the box: the outline runs through its outermost pixels.
-      const double w = std::max(1.0, ps->lineWidth / 65536.0);
-      ps->painter->setPen(QPen(c, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-      ps->painter->setBrush(Qt::NoBrush);
-      ps->painter->drawRect(QRectF(left + w / 2, ps->height - top + w / 2, right - left - w, top - bottom - w));
+      // Inside the box: the outline covers its outermost pixels, as wide as
+      // the line (whole pixels, at least one), as four strips.
+      const QRect box(left, ps->height - top, right - left, top - bottom);
+      const int w = std::clamp(static_cast<int>(ps->lineWidth >> 16), 1, std::min(box.width(), box.height()));
+      ps->painter->fillRect(QRect(box.left(), box.top(), box.width(), w), c);
+      ps->painter->fillRect(QRect(box.left(), box.bottom() - w + 1, box.width(), w), c);
+      ps->painter->fillRect(QRect(box.left(), box.top(), w, box.height()), c);
+      ps->painter->fillRect(QRect(box.right() - w + 1, box.top(), w, box.height()), c);
     }
   }
   Note({GpiRecord::Box, left, bottom, ps->colour, ps->lineWidth, {}, {}, 0, right, top});
