@@ -1,8 +1,5 @@
 #include "learn/progress.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 constexpr voc_date kNever = {1, 1, 1};
@@ -40,7 +37,10 @@ bool Lower_Right_Share(const vocrecord* a, const vocrecord* b) {
 
 progress_stats Count_Progress(const vocrecord* first, LONG count, voc_date today) {
   progress_stats s{};
-  std::vector<Candidate> wrong;
+  // The most missed so far, in their order: a new one goes in where it
+  // belongs, and the last drops out once there are twenty.
+  Candidate top[PROGRESS_MISSED_MAX];
+  int listed = 0;
   const vocrecord* r = first;
   for (LONG position = 1; position <= count; ++position, r = r->next) {
     ++s.entries;
@@ -50,11 +50,14 @@ progress_stats Count_Progress(const vocrecord* first, LONG count, voc_date today
       ++s.outside;
     if (Same_Day(r->last_repeat, kNever)) ++s.never_asked;
     if (Same_Day(r->last_repeat, today)) ++s.asked_today;
-    if (r->repeat_false > 0) wrong.push_back({r, position});
+    if (r->repeat_false <= 0) continue;
+    const Candidate c{r, position};
+    if (listed == PROGRESS_MISSED_MAX && !Missed_Before(c, top[listed - 1])) continue;
+    int at = listed < PROGRESS_MISSED_MAX ? listed++ : listed - 1;
+    for (; at > 0 && Missed_Before(c, top[at - 1]); --at) top[at] = top[at - 1];
+    top[at] = c;
   }
-  const auto listed = std::min<std::size_t>(wrong.size(), PROGRESS_MISSED_MAX);
-  std::partial_sort(wrong.begin(), wrong.begin() + static_cast<std::ptrdiff_t>(listed), wrong.end(), Missed_Before);
-  s.missed_count = static_cast<int>(listed);
-  for (std::size_t i = 0; i < listed; ++i) s.missed[i] = wrong[i].record;
+  s.missed_count = listed;
+  for (int i = 0; i < listed; ++i) s.missed[i] = top[i].record;
   return s;
 }

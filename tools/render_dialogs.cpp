@@ -158,6 +158,7 @@ void Sample_Progress_List() {
       {"el estornudo", "das Niesen"},    {"la almohada", "das Kopfkissen"}, {"el murciélago", "die Fledermaus"},
       {"la servilleta", "die Serviette"}, {"el destornillador", "der Schraubenzieher"},
       {"la ferretería", "die Eisenwarenhandlung"}, {"el aparcamiento", "der Parkplatz"},
+      {"el ferrocarril metropolitano de Madrid", "die Untergrundbahn der Hauptstadt"},
   };
   constexpr int kWords = static_cast<int>(std::size(words));
   constexpr int kPerStage[] = {38, 31, 27, 24, 20, 17, 14, 12, 9, 8};
@@ -178,7 +179,7 @@ void Sample_Progress_List() {
       z->ls = static_cast<SHORT>(stage);
       // The hard words are those of the low stages, asked often.
       z->repeat_true = stage * 2 + k % 3;
-      z->repeat_false = k < kWords * 3 ? (k * 7) % 11 / (stage > 3 ? 3 : 1) : 0;
+      z->repeat_false = k < kWords ? (k * 7) % 11 + 1 : (k * 7) % 11 / 4;
       z->repeat = z->repeat_true + z->repeat_false;
       z->last_repeat = k % 9 == 0 ? voc_date{1, 1, 1}
                        : k % 5 == 0 ? voc_date{14, 3, 2025}
