@@ -30,10 +30,17 @@ constexpr LONG kSmall = 10;
 constexpr double kLimit = 1.2;
 
 // ---- The record list ---------------------------------------------------------------
-// count entries spread over the stages, with wrong and right answers, some
-// never asked and some asked on the day of the run.
+// 3000 entries spread over the stages, with wrong and right answers, some
+// never asked and some asked on the day of the run; made once. The list of
+// 10 is its first ten entries, cut off behind the tenth and joined again
+// afterwards: both windows open on lists that stand in memory alike, and
+// making a list between two openings would leave the caches cold for one of
+// them only.
+vocrecord* g_tenth = nullptr;
+vocrecord* g_eleventh = nullptr;
+vocrecord* g_last = nullptr;
+
 void MakeList(LONG count) {
-  Release_Pool();
   if (Reserve_Pool() != 0) {
     std::fprintf(stderr, "no record pool\n");
     std::exit(1);
@@ -56,7 +63,21 @@ void MakeList(LONG count) {
     z->repeat_true = static_cast<LONG>(rng() % 30);
     z->repeat = z->repeat_false + z->repeat_true;
     z->last_repeat = rng() % 4 == 0 ? voc_date{1, 1, 1} : voc_date{static_cast<USHORT>(rng() % 28 + 1), 3, 2025};
+    if (k + 1 == kSmall) g_tenth = z;
   }
+  g_last = z;
+}
+
+void UseList(LONG count) {
+  if (count == kSmall) {
+    g_eleventh = g_tenth->next;
+    g_tenth->next = schluss;
+    z = g_tenth;
+  } else if (g_tenth->next == schluss && g_eleventh) {
+    g_tenth->next = g_eleventh;
+    z = g_last;
+  }
+  voc_index = count;
 }
 
 // ---- Opening the window --------------------------------------------------------------
@@ -105,15 +126,20 @@ double Open(std::string* total) {
 void BM_open(benchmark::State& state) {
   double big = 0, small = 0;
   std::string total_big, total_small;
+  bool first_small = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    MakeList(kSmall);
-    state.ResumeTiming();
-    const double s = Open(&total_small);
-    state.PauseTiming();
-    MakeList(VOC_MAX);
-    state.ResumeTiming();
-    const double b = Open(&total_big);
+    // Turn about which opens first, so that neither always follows the other.
+    double s = 0, b = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == first_small) {
+        UseList(kSmall);
+        s = Open(&total_small);
+      } else {
+        UseList(VOC_MAX);
+        b = Open(&total_big);
+      }
+    }
+    first_small = !first_small;
     if (s < 0 || b < 0) {
       state.SkipWithError("the chart was not painted");
       return;
@@ -173,7 +199,8 @@ int main(int argc, char** argv) {
   Current_Date.year = 2025;
   // The first window of a run pays for fonts and styles: opened once
   // before anything is measured.
-  MakeList(kSmall);
+  MakeList(VOC_MAX);
+  UseList(kSmall);
   std::string ignored;
   Open(&ignored);
 
