@@ -3,14 +3,12 @@
 // twenty entries answered wrongly most often. Everything is worked out from
 // the records when the window opens.
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "learn/learn.h"
 #include "learn/progress.h"
-#include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
 #include "pm/win/gpi.h"
 #include "pm/win/stddlg.h"

@@ -252,12 +252,12 @@ TEST_F(ProgressWindow, EscTheCloseButtonAndEnterEachCloseTheWindow) {
          d.click(PROGRESS_CLOSE);
        }},
   };
-  for (const auto& [name, way] : ways) {
-    SCOPED_TRACE(name);
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.first);
     Driver driver;
     bool closed = false;
     open(driver, [&](Dialog& d) {
-      way(d);
+      way.second(d);
       closed = d.dismissed();
       EXPECT_EQ(d.result(), 1u);
     });
