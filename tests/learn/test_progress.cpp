@@ -121,7 +121,7 @@ TEST(ProgressFigures, AtMostTwentyAreListed) {
   // 25 entries with 1 to 25 wrong answers: the 20 with 25 down to 6.
   std::vector<std::string> names;
   std::vector<Entry> entries;
-  for (int i = 1; i <= 25; ++i) names.push_back("w" + std::to_string(i));
+  for (int i = 1; i <= 25; ++i) names.push_back(std::string("w").append(std::to_string(i)));
   for (int i = 1; i <= 25; ++i) entries.push_back({names[i - 1].c_str(), 1, i, 0});
   const progress_stats s = List(entries).stats();
   ASSERT_EQ(s.missed_count, PROGRESS_MISSED_MAX);
