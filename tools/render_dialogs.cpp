@@ -8,6 +8,7 @@
 #include "pm/win/pmwin.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
+#include "settings/options.h"
 
 namespace {
 
@@ -82,6 +83,17 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemText(dlg, NEWENTRY_DATE, "7.3.1998");
       WinSendDlgItemMsg(dlg, NEWENTRY_LS(1), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
       break;
+    case DLG_PRINT: {
+      for (const char* queue : {"Buero_Laser", "PDF"})
+        WinSendDlgItemMsg(dlg, PRINT_DEVICE, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(queue));
+      WinSetDlgItemText(dlg, PRINT_DEVICE, "Buero_Laser");
+      WinSetDlgItemText(dlg, PRINT_FONT, "Courier");
+      for (const char* order : {SORT_AL, SORT_LS, SORT_ED, SORT_LD, SORT_WI})
+        WinSendDlgItemMsg(dlg, PRINT_SORT, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(order));
+      WinSetDlgItemText(dlg, PRINT_SORT, SORT_ED);
+      WinSetDlgItemText(dlg, PRINT_COPIES, "2");
+      break;
+    }
     default:
       break;
   }
