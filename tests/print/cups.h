@@ -79,11 +79,16 @@ class CupsScheduler {
 
   // Adds a PDF queue on cups-pdf for A4 paper; empty when done.
   std::string AddPdfQueue(const std::string& name) {
-    bool ok = false;
-    const std::string out = run("lpadmin -p '" + name + "' -E -v cups-pdf:/ -P " + kCupsPdfPpd +
-                                    " -o PageSize=A4 -o printer-error-policy=abort-job 2>&1",
-                                &ok);
-    return ok ? std::string() : "lpadmin: " + out;
+    std::string out;
+    for (int attempt = 0; attempt < 5; ++attempt) {  // a scheduler just started may still refuse
+      bool ok = false;
+      out = run("lpadmin -p '" + name + "' -E -v cups-pdf:/ -P " + kCupsPdfPpd +
+                    " -o PageSize=A4 -o printer-error-policy=abort-job 2>&1",
+                &ok);
+      if (ok) return {};
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return "lpadmin: " + out;
   }
 
   // Where cups-pdf puts the files of the user who prints.
