@@ -26,6 +26,8 @@
 namespace print_test {
 
 inline constexpr char kCupsd[] = "/usr/sbin/cupsd";
+inline constexpr char kLpadmin[] = "/usr/sbin/lpadmin";
+inline constexpr char kCupsreject[] = "/usr/sbin/cupsreject";
 inline constexpr char kCupsPdfBackend[] = "/usr/lib/cups/backend/cups-pdf";
 inline constexpr char kCupsPdfPpd[] = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 inline constexpr char kCupsPdfConf[] = "/etc/cups/cups-pdf.conf";
@@ -39,9 +41,9 @@ class CupsScheduler {
 
   // Makes the scheduler ready; empty when it is, else what is missing.
   std::string Start() {
-    for (const char* p : {kCupsd, kCupsPdfBackend, kCupsPdfPpd})
+    for (const char* p : {kCupsd, kLpadmin, kCupsreject, kCupsPdfBackend, kCupsPdfPpd})
       if (!std::filesystem::exists(p)) return std::string(p) + " is missing (cups, printer-driver-cups-pdf)";
-    for (const char* p : {"lpadmin", "lpstat", "cupsdisable", "cupsreject", "pdftotext", "pdfinfo"})
+    for (const char* p : {"lpstat", "pdftotext", "pdfinfo"})
       if (!have_program(p)) return std::string(p) + " is missing (cups-client, poppler-utils)";
     if (const char* server = std::getenv("CUPS_SERVER"); server && *server && Answers()) return {};
 
@@ -82,7 +84,7 @@ class CupsScheduler {
     std::string out;
     for (int attempt = 0; attempt < 5; ++attempt) {  // a scheduler just started may still refuse
       bool ok = false;
-      out = run("lpadmin -p '" + name + "' -E -v cups-pdf:/ -P " + kCupsPdfPpd +
+      out = run(std::string(kLpadmin) + " -p '" + name + "' -E -v cups-pdf:/ -P " + kCupsPdfPpd +
                     " -o PageSize=A4 -o printer-error-policy=abort-job 2>&1",
                 &ok);
       if (ok) return {};

@@ -228,7 +228,7 @@ TEST_F(CupsPrinting, TheDeviceListShowsTheQueuesInTheOrderCupsListsThem) {
 TEST_F(CupsPrinting, AQueueThatRefusesTheJobStillEndsWithDruckBeendet) {
   ASSERT_EQ(scheduler_->AddPdfQueue("Abgelehnt"), "");
   bool ok = false;
-  print_test::run("cupsreject Abgelehnt 2>&1", &ok);
+  print_test::run(std::string(print_test::kCupsreject) + " Abgelehnt 2>&1", &ok);
   ASSERT_TRUE(ok);
   write("VOK.LXT", vocab(backwards(12)));
   Driver driver;
