@@ -28,10 +28,19 @@
 namespace pm {
 namespace {
 
+// Qt loads its print support the first time a printer or the printer list
+// is asked for, and that is not safe from two threads at once: printers are
+// made one at a time.
+std::mutex& QtPrintLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // ---- Queues ----------------------------------------------------------------
 
 std::vector<QueueStandIn> ListQueues() {
   if (TestHooks().queues) return *TestHooks().queues;
+  const std::lock_guard hold(QtPrintLock());
   std::vector<QueueStandIn> out;
   for (const QString& name : QPrinterInfo::availablePrinterNames()) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
@@ -212,6 +221,7 @@ HDC DevOpenDC(HAB, LONG lType, PCSZ, LONG lCount, const DEVOPENSTRUC* pdopData, 
   HDC result = DEV_ERROR;
   auto dc = std::make_shared<PrinterDc>();
   dc->address = address;
+  std::unique_lock made(QtPrintLock());
   if (lType == OD_DIRECT && *address) {
     dc->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     dc->printer->setOutputFormat(QPrinter::PdfFormat);
@@ -231,6 +241,7 @@ HDC DevOpenDC(HAB, LONG lType, PCSZ, LONG lCount, const DEVOPENSTRUC* pdopData, 
       dc->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
   }
+  made.unlock();
   if (dc->printer) {
     dc->printer->setFullPage(true);  // page units count from the corner of the sheet
     dc->printer->setCopyCount(1);
