@@ -13,6 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
   xvfb xdotool x11vnc iproute2 strace
   dpkg-dev file desktop-file-utils
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 install_missing() {
@@ -48,6 +49,9 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    # The printing tests print on a CUPS queue of their own; here they must
+    # not skip for want of it.
+    export LEXITO_REQUIRE_CUPS=1
     # GCC in Release and (with the sanitizers) Debug, clang as well.
     configure_and_build "${RELEASE[@]}"
     ctest --test-dir build/release --output-on-failure -j"$(nproc)"

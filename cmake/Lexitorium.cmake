@@ -33,13 +33,13 @@ function(lexi_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# lexi_gui_test(<name> [LAYER] SOURCES <files...> LIBS <libs...>)
+# lexi_gui_test(<name> [LAYER] SOURCES <files...> LIBS <libs...> [PROPERTIES <ctest properties...>])
 #   A GoogleTest program that drives windows through the test driver on Qt's
 #   offscreen platform. The program's resources and its help library are
 #   bound, as in the program; LAYER tests of the platform layer bring their
-#   own and see none of the program's.
+#   own and see none of the program's. PROPERTIES go to each of its tests.
 function(lexi_gui_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "LAYER" "" "SOURCES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "LAYER" "" "SOURCES;LIBS;PROPERTIES")
   if(LEXITO_FUZZ)
     return()
   endif()
@@ -51,5 +51,5 @@ function(lexi_gui_test name)
     add_dependencies(${name} lexi_help_library)
   endif()
   target_link_libraries(${name} PRIVATE ${arg_LIBS} lexi_test_common lexi_pm_test Qt6::Widgets lexi_warnings)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${arg_PROPERTIES})
 endfunction()

@@ -642,9 +642,51 @@ constexpr DlgControl kProgress[] = {
 constexpr DlgTemplate kDlg2300 = {DLG_PROGRESS, "Lernstand", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 440, 352,
                                   kProgress, std::size(kProgress)};
 
-constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500,
-                                       &kDlg1600, &kDlg2000, &kDlg1800, &kDlg1300, &kDlg1900,
-                                       &kDlg2300};
+// 2100: print settings. The labels stand in a column on the left beside
+// their controls (copies, device, font with "~Ändern", sort order, paper
+// size); the buttons and "Optionen sichern" form the bottom row. The paper
+// size list stays empty.
+constexpr DlgControl kPrint[] = {
+    {.kind = CtlKind::EntryField, .id = PRINT_COPIES, .text = nullptr, .x = 70, .y = 82, .cx = 30, .cy = 12,
+     .style = kEntry | ES_RIGHT | WS_GROUP},
+    {.kind = CtlKind::DropDown, .id = PRINT_DEVICE, .text = nullptr, .x = 70, .y = 67, .cx = 150, .cy = 12,
+     .style = WS_VISIBLE | WS_TABSTOP},
+    {.kind = CtlKind::EntryField, .id = PRINT_FONT, .text = nullptr, .x = 70, .y = 52, .cx = 150, .cy = 12,
+     .style = kReadOnly},
+    {.kind = CtlKind::PushButton, .id = PRINT_CHANGE_FONT, .text = "~Ändern"_cp, .x = 224, .y = 51, .cx = 49, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::DropDown, .id = PRINT_SORT, .text = nullptr, .x = 70, .y = 37, .cx = 150, .cy = 12,
+     .style = WS_VISIBLE | WS_TABSTOP},
+    {.kind = CtlKind::DropDown, .id = PRINT_PAPER, .text = nullptr, .x = 70, .y = 22, .cx = 150, .cy = 12,
+     .style = WS_VISIBLE | WS_TABSTOP},
+    {.kind = CtlKind::StaticText, .id = PRINT_DEVICE_LABEL, .text = "Ausgabegerät"_cp, .x = 6, .y = 67, .cx = 60,
+     .cy = 12, .style = kLabel},
+    {.kind = CtlKind::FilledRect, .id = PRINT_RULE, .text = nullptr, .x = 6, .y = 97, .cx = 267, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::StaticText, .id = PRINT_HEADING, .text = "Druckeinstellungen", .x = 6, .y = 100, .cx = 267,
+     .cy = 18, .style = kLabel, .font = "18.Tms Rmn"},
+    {.kind = CtlKind::StaticText, .id = PRINT_FONT_LABEL, .text = "Schriftart", .x = 6, .y = 52, .cx = 60, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PRINT_COPIES_LABEL, .text = "Kopien", .x = 6, .y = 82, .cx = 60, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PRINT_SORT_LABEL, .text = "Sortierfolge", .x = 6, .y = 37, .cx = 60, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PRINT_PAPER_LABEL, .text = "Papiergröße"_cp, .x = 6, .y = 22, .cx = 60,
+     .cy = 12, .style = kLabel},
+    {.kind = CtlKind::PushButton, .id = PRINT_START, .text = "~Druck starten", .x = 6, .y = 4, .cx = 66, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = PRINT_CANCEL, .text = "~Abbrechen", .x = 76, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = PRINT_HELP, .text = "~Hilfe", .x = 136, .y = 4, .cx = 46, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+    {.kind = CtlKind::CheckBox, .id = PRINT_SAVE_OPTIONS, .text = "Optionen sichern", .x = 193, .y = 6, .cx = 80,
+     .cy = 10, .style = kButton | WS_GROUP},
+};
+constexpr DlgTemplate kDlg2100 = {DLG_PRINT, "Druckeinstellungen", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 279, 121,
+                                  kPrint, std::size(kPrint)};
+
+constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500, &kDlg1600,
+                                       &kDlg2000, &kDlg1800, &kDlg1300, &kDlg1900, &kDlg2300, &kDlg2100};
 
 }  // namespace
 

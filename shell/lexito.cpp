@@ -10,6 +10,7 @@
 #include "pm/base/dostime.h"
 #include "pm/help/helpmgr.h"
 #include "pm/win/menu.h"
+#include "print/print.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/options.h"
@@ -170,6 +171,7 @@ bool command(HWND hwnd, USHORT id) {
 
     // Printing.
     case CMD_PRINT:
+      Print_Vocabulary();
       return true;
 
     // Learning.

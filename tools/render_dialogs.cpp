@@ -10,6 +10,7 @@
 #include "pm/win/pmwin.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
+#include "settings/options.h"
 #include "store/dbank.h"
 #include "ui/shared.h"
 
@@ -137,6 +138,17 @@ void FillSamples(HWND dlg, ULONG id) {
         WinSetDlgItemText(dlg, field, "----------------------------------------");
       }
       break;
+    case DLG_PRINT: {
+      for (const char* queue : {"Buero_Laser", "PDF"})
+        WinSendDlgItemMsg(dlg, PRINT_DEVICE, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(queue));
+      WinSetDlgItemText(dlg, PRINT_DEVICE, "Buero_Laser");
+      WinSetDlgItemText(dlg, PRINT_FONT, "Courier");
+      for (const char* order : {SORT_AL, SORT_LS, SORT_ED, SORT_LD, SORT_WI})
+        WinSendDlgItemMsg(dlg, PRINT_SORT, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(order));
+      WinSetDlgItemText(dlg, PRINT_SORT, SORT_ED);
+      WinSetDlgItemText(dlg, PRINT_COPIES, "2");
+      break;
+    }
     default:
       break;
   }

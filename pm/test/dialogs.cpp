@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "pm/base/cp850.h"
+#include "pm/base/dosthread.h"
 #include "pm/win/internal.h"
 
 namespace pmtest {
@@ -580,11 +581,15 @@ Driver::~Driver() {
     ADD_FAILURE() << "dialog " << id << " was loaded and never destroyed";
     WinDestroyWindow(hwnd);
   }
+  // Print jobs may still use the stand-in queues.
+  DosWaitAllThreads();
   pm::TestHooks() = pm::Hooks{};
   delete g_state;
   g_state = nullptr;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+void Driver::standInQueues(std::vector<pm::QueueStandIn> queues) { pm::TestHooks().queues = std::move(queues); }
 
 void Driver::onDialog(ULONG id, Script script) { g_state->scripts[id].push_back(std::move(script)); }
 

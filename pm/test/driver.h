@@ -136,6 +136,12 @@ class Driver {
   void chooseFont(std::string familyUtf8, int points);
   void cancelFontDialog();
 
+  // From now on, while the driver lives, the spooler lists these queues and
+  // no CUPS queue (none at all for an empty list). A queue with a file
+  // prints into that PDF file; one without refuses every document. The
+  // driver ends only after every print job has ended.
+  void standInQueues(std::vector<pm::QueueStandIn> queues);
+
   const std::vector<MessageBoxRecord>& boxes() const;
   const std::vector<std::string>& statusTexts() const;  // code page 850
   const std::vector<FileDialogRecord>& fileDialogs() const;
@@ -209,6 +215,21 @@ class GpiLog {
  private:
   std::vector<pm::GpiRecord> drawn_;
   std::vector<pm::FontRequest> fonts_;
+};
+
+// While it lives: every operation on a printer device context is logged,
+// from whichever thread prints.
+class PrintLog {
+ public:
+  PrintLog();
+  ~PrintLog();
+  PrintLog(const PrintLog&) = delete;
+  PrintLog& operator=(const PrintLog&) = delete;
+  std::vector<pm::PrintRecord> records() const;  // a copy of the log so far
+
+ private:
+  struct Shared;
+  Shared* shared_;
 };
 
 // While it lives, WinQuerySysValue reports this screen size.

@@ -148,6 +148,11 @@ FrameHooks& FrameTestHooks() {
   return hooks;
 }
 
+PrinterHooks& PrinterTestHooks() {
+  static PrinterHooks hooks;
+  return hooks;
+}
+
 }  // namespace pm
 
 using namespace pm;
@@ -233,6 +238,7 @@ BOOL GpiQueryTextBox(HPS hps, LONG cchString, PCSZ text, LONG count, POINTL* apt
 }
 
 LONG GpiCharStringAt(HPS hps, const POINTL* pptl, LONG cchString, PCSZ text) {
+  if (IsPrinterPs(hps)) return PrinterCharStringAt(hps, pptl, cchString, text);
   PresSpace* ps = Ps(hps);
   if (!ps || !pptl || cchString < 0 || (cchString > 0 && !text)) return GPI_ERROR;
   const std::string_view bytes(text ? text : "", static_cast<std::size_t>(cchString));

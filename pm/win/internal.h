@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pm/base/dosres.h"
+#include "pm/win/gpi.h"
 #include "pm/win/pmres.h"
 #include "pm/win/pmwin.h"
 
@@ -149,6 +150,11 @@ bool ActiveMenuItem(const QWidget* w, HWND* owner, USHORT* item);
 HWND SystemMenuOf(HWND dlg);
 // Opens the system menu of the dialog that holds w; false when it has none.
 bool ShowSystemMenu(QWidget* w);
+
+// Printing (printer.cpp): presentation spaces of printer device contexts
+// have handles of their own, and GpiCharStringAt hands their text on.
+bool IsPrinterPs(HPS hps);
+LONG PrinterCharStringAt(HPS hps, const POINTL* pptl, LONG cchString, PCSZ text);
 
 // Qt's colour of a colour index; false for an unknown index.
 bool ColourOfIndex(LONG index, unsigned* rgb);

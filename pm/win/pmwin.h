@@ -277,13 +277,18 @@ constexpr LONG QWS_ID = -1;
 // Starts the window system for this process (once; later calls return the
 // same anchor). Qt's own dialogs speak German.
 HAB WinInitialize(ULONG options);
+// Waits for the threads that DosCreateThread started (print jobs finish
+// their documents), then ends the window system; posts answer FALSE from
+// then on.
 BOOL WinTerminate(HAB hab);
 
 // Calls the window's procedure at once (user-interface thread only).
 // A message to window 0 or an unknown window returns 0.
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Queues the message for the user-interface thread; safe from any thread.
-// FALSE for window 0. The window is looked up when the message is handled.
+// Queues the message for the user-interface thread; safe from any thread,
+// also while the window system ends. FALSE for window 0 and after
+// WinTerminate. The window is looked up when the message is handled; a
+// pointer passed along must stay valid until then.
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG id, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -34,6 +34,11 @@ struct FontChoice {
   std::string family;  // UTF-8, as the dialog lists it
   int points;
 };
+// A print queue that the spooler lists in place of the CUPS queues.
+struct QueueStandIn {
+  std::string name, driver, comment, location;  // code page 850
+  std::string file;  // the PDF file its documents go to; empty: it refuses every document
+};
 struct Hooks {
   std::function<void(HWND dlg)> runModal;      // must leave the dialog dismissed
   std::function<void(HWND dlg)> dialogLoaded;  // WinLoadDlg made this dialog
@@ -43,6 +48,10 @@ struct Hooks {
   std::function<std::optional<std::string>(const FileDlgInfo&)> fileDialog;
   // The family and size chosen with OK, none to cancel.
   std::function<std::optional<FontChoice>(const FontDlgInfo&)> fontDialog;
+  // When set, the spooler lists these queues (none at all, if empty) and
+  // nothing of CUPS. Read by printing threads too: set it before printing
+  // starts and leave it until the printing has ended.
+  std::optional<std::vector<QueueStandIn>> queues;
 };
 Hooks& TestHooks();
 
@@ -70,5 +79,22 @@ struct FrameHooks {
   int screenWidth = 0, screenHeight = 0;  // non-zero: the screen size WinQuerySysValue reports
 };
 FrameHooks& FrameTestHooks();
+
+// One operation on a printer device context, as the test driver logs it.
+struct PrintRecord {
+  enum Kind { Open, StartDoc, Text, NewFrame, EndDoc, Close } kind;
+  ULONG hdc;            // the device context (0 when DevOpenDC failed)
+  LONG x, y;            // Text: start point in page units
+  std::string text;     // Text: code page 850; Open: the address; StartDoc: the document's name
+  std::string family;   // Text: the font family (UTF-8)
+  bool fixedPitch;      // Text: the font is fixed-width
+  double charWidth;     // Text: the advance of one character, in page units
+  LONG result;          // what the call answered
+};
+struct PrinterHooks {
+  // Called on the thread that prints, one call at a time.
+  std::function<void(const PrintRecord&)> printed;
+};
+PrinterHooks& PrinterTestHooks();
 
 }  // namespace pm

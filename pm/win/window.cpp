@@ -18,10 +18,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <utility>
 
 #include "pm/base/cp850.h"
+#include "pm/base/dosthread.h"
 #include "pm/win/internal.h"
 #include "pm/win/menu.h"
 #include "pm/win/testhooks.h"
@@ -237,7 +240,23 @@ using namespace pm;
 
 // ---- Start -------------------------------------------------------------------
 
+namespace {
+
+// Messages may be posted from any thread; the lock keeps a post from meeting
+// the application half destroyed at the end.
+std::shared_mutex& PostLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+bool g_postsClosed = false;
+
+}  // namespace
+
 HAB WinInitialize(ULONG) {
+  {
+    const std::unique_lock hold(PostLock());
+    g_postsClosed = false;
+  }
   if (!QApplication::instance()) {
     static int argc = 1;
     static char name[] = "lexitorium";
@@ -255,6 +274,13 @@ HAB WinInitialize(ULONG) {
 }
 
 BOOL WinTerminate(HAB) {
+  // Threads of the program (print jobs) finish their work first; after them
+  // nothing may post any more.
+  DosWaitAllThreads();
+  {
+    const std::unique_lock hold(PostLock());
+    g_postsClosed = true;
+  }
   for (auto& [h, w] : Table())
     if (w->type == WinType::Dialog && w->widget && !w->widget->parentWidget()) delete w->widget;
   ForgetFound();
@@ -275,7 +301,8 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (hwnd == NULLHANDLE || !QCoreApplication::instance()) return FALSE;
+  const std::shared_lock hold(PostLock());
+  if (hwnd == NULLHANDLE || g_postsClosed || !QCoreApplication::instance()) return FALSE;
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [=] {
