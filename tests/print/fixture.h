@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -140,8 +141,9 @@ class PrintTest : public testing_common::InTempDir {
   static vocrecord* add(const Entry& e) {
     if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) return nullptr;
     std::memset(z, 0, offsetof(vocrecord, next));
-    std::strncpy(z->fremd_vok_1, e.foreign, VOC_TEXT - 1);
-    std::strncpy(z->trans_1, e.trans, VOC_TEXT - 1);
+    // At most 39 characters; the NUL behind them is there already.
+    std::memcpy(z->fremd_vok_1, e.foreign, std::min(std::strlen(e.foreign), VOC_TEXT - 1));
+    std::memcpy(z->trans_1, e.trans, std::min(std::strlen(e.trans), VOC_TEXT - 1));
     z->ls = e.ls;
     z->input = e.input;
     z->last_repeat = {1, 1, 1};
