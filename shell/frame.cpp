@@ -96,7 +96,8 @@ namespace {
 // The enabling rule: these need an open file, those need none; the rest are
 // always enabled.
 constexpr USHORT kNeedFile[] = {CMD_CLOSE, CMD_SAVE, CMD_NEW_ENTRIES, CMD_EDIT_VOCABULARY, CMD_PRINT,
-                                CMD_QUERY_GERMAN_FOREIGN, CMD_QUERY_FOREIGN_GERMAN, CMD_EXPORT};
+                                CMD_QUERY_GERMAN_FOREIGN, CMD_QUERY_FOREIGN_GERMAN, CMD_EXPORT,
+                                CMD_IMPORT};
 constexpr USHORT kNeedNoFile[] = {CMD_OPEN, CMD_NEW};
 constexpr USHORT kAlways[] = {CMD_EXIT, CMD_HELP_INDEX, CMD_HELP_GENERAL, CMD_HELP_USING, CMD_PRODUCT_INFO};
 
