@@ -271,7 +271,7 @@ const char* Import_Read_Message(ImportRead result) {
     case ImportRead::CannotRead: return "Die Datei konnte nicht gelesen werden!";
     case ImportRead::TooBig: return "Die Datei ist zu groß für den Import (höchstens 2 MB)!"_cp;
     case ImportRead::NotText: return "Die Datei ist keine Textdatei und kann nicht importiert werden!";
-    case ImportRead::TooManyLines: return "Die Datei hat zu viele Zeilen für den Import (höchstens 10000)!";
+    case ImportRead::TooManyLines: return "Die Datei hat zu viele Zeilen für den Import (höchstens 10000)!"_cp;
     case ImportRead::Empty: return "Die Datei enthält keine Zeilen zum Importieren!"_cp;
   }
   return nullptr;
