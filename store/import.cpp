@@ -240,11 +240,16 @@ ImportRead Read_Import_File(PCSZ name, ImportFile& file) {
     close(fd);
     return ImportRead::TooBig;
   }
-  // One byte more than allowed tells a file that grew meanwhile.
-  std::string bytes(IMPORT_MAX_BYTES + 1, '\0');
+  // One byte more than its size tells a file that grew meanwhile; it is read
+  // on up to one byte more than allowed.
+  std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
   std::size_t got = 0;
   bool failed = false;
-  while (got < bytes.size()) {
+  for (;;) {
+    if (got == bytes.size()) {
+      if (bytes.size() > IMPORT_MAX_BYTES) break;
+      bytes.resize(std::min(bytes.size() * 2, IMPORT_MAX_BYTES + 1));
+    }
     const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
