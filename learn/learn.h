@@ -1,9 +1,14 @@
 // Learning: the drill commands, the query selection (dialog 1800) that
 // chooses the entries to be asked, and the drill (dialog 1300) with the
-// right answer after a wrong one (dialog 1900).
+// right answer after a wrong one (dialog 1900); the learning progress
+// (dialog 2300).
 #pragma once
 
+#include <string>
+
 #include "pm/win/pmwin.h"
+
+struct vocrecord;
 
 // ---- The drill commands and the query selection (dialog 1800) --------------
 
@@ -74,3 +79,23 @@ LONG Check_Answer(const char* answer);
 // shows the expected forms of the entry in Position. The result says what
 // becomes of the learning stage: 1 set it to 1, 2 lower it by one, 3 leave it.
 MRESULT Wrong_Answer_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- The learning progress (dialog 2300, "Lernstand") -----------------------------
+// Command 520: without an open file "Es ist keine Datei aktiv!" and nothing
+// else; else runs dialog 2300 owned by the frame. Always 0.
+LONG Show_Progress();
+// Dialog procedure of dialog 2300: at its opening it works out the figures
+// of the list (learn/progress.h) and shows them; it paints the chart of the
+// stages; "Als Bild ~speichern..." saves the chart as a PNG picture;
+// "~Schließen" and Esc end it with 1.
+MRESULT Progress_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Saves the chart of dialog hwnd as a PNG picture under a name chosen in the
+// save-as dialog, and says so in the status line. 0 when saved; 1 when the
+// user cancelled or the picture could not be written (an error box then
+// says so).
+LONG Save_Progress_Chart(HWND hwnd);
+// The row of the list of the most missed entries: first foreign form and
+// first German meaning in columns of 30 characters and two blanks (a longer
+// text cut to 28 and marked with "->"), the wrong and right answers and the
+// stage, right-aligned under the headings "Falsch", "Richtig" and "LS".
+std::string Progress_Missed_Row(const vocrecord* r);

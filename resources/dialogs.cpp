@@ -590,12 +590,63 @@ constexpr DlgControl kWrong[] = {
 constexpr DlgTemplate kDlg1900 = {DLG_WRONG, "Die richtige Antwort wäre gewesen"_cp,
                                   FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 288, 120, kWrong, std::size(kWrong)};
 
+// 2300: the learning progress ("Lernstand"). The chart of the stages that
+// the dialog paints, beside it the counts of the list; below them the
+// twenty entries answered wrongly most often in a fixed-width list under
+// column headings of the same font and columns; the buttons at the bottom.
+constexpr ULONG kCount = WS_VISIBLE | DT_RIGHT | DT_VCENTER;
+constexpr DlgControl kProgress[] = {
+    {.kind = CtlKind::FilledRect, .id = PROGRESS_BAR_LEFT, .text = nullptr, .x = 0, .y = 0, .cx = 5, .cy = 352,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::FilledRect, .id = PROGRESS_BAR_TOP_LEFT, .text = nullptr, .x = 5, .y = 337, .cx = 9, .cy = 6,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_HEADING, .text = "Lernstand", .x = 18, .y = 330, .cx = 70, .cy = 20,
+     .style = WS_VISIBLE | DT_CENTER | DT_VCENTER, .font = "14.Tms Rmn"},
+    {.kind = CtlKind::FilledRect, .id = PROGRESS_BAR_TOP_RIGHT, .text = nullptr, .x = 92, .y = 337, .cx = 348, .cy = 6,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::OwnerDraw, .id = PROGRESS_CHART, .text = "Vokabeln je Lernstatus", .x = 12, .y = 218, .cx = 300,
+     .cy = 106, .style = WS_VISIBLE},
+    {.kind = CtlKind::GroupBox, .id = PROGRESS_COUNTS_GROUP, .text = "Vokabeln", .x = 320, .y = 218, .cx = 112, .cy = 106,
+     .style = WS_VISIBLE},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_TOTAL_LABEL, .text = "Insgesamt", .x = 326, .y = 294, .cx = 74, .cy = 10,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_TOTAL, .text = "0", .x = 402, .y = 294, .cx = 24, .cy = 10,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_NEVER_LABEL, .text = "Noch nie abgefragt", .x = 326, .y = 278, .cx = 74,
+     .cy = 10, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_NEVER, .text = "0", .x = 402, .y = 278, .cx = 24, .cy = 10,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_TODAY_LABEL, .text = "Heute abgefragt", .x = 326, .y = 262, .cx = 74,
+     .cy = 10, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_TODAY, .text = "0", .x = 402, .y = 262, .cx = 24, .cy = 10,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_OUTSIDE_LABEL, .text = "LS außerhalb 1-10"_cp, .x = 326, .y = 246,
+     .cx = 74, .cy = 10, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_OUTSIDE, .text = "0", .x = 402, .y = 246, .cx = 24, .cy = 10,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_MISSED_LABEL, .text = "Am häufigsten falsch beantwortet"_cp, .x = 12,
+     .y = 204, .cx = 300, .cy = 10, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_MISSED_HEAD,
+     .text = "Fremdvokabel                    Deutsche Bedeutung              Falsch  Richtig   LS", .x = 14,
+     .y = 193, .cx = 418,
+     .cy = 9, .style = kLabel, .font = "9.Courier", .fg = RGB(0, 0, 0)},
+    {.kind = CtlKind::ListBox, .id = PROGRESS_MISSED, .text = nullptr, .x = 12, .y = 26, .cx = 420, .cy = 166,
+     .style = WS_VISIBLE | WS_TABSTOP | WS_GROUP, .font = "9.Courier"},
+    {.kind = CtlKind::PushButton, .id = PROGRESS_SAVE, .text = "Als Bild ~speichern...", .x = 12, .y = 6, .cx = 100,
+     .cy = 14, .style = kButton | WS_GROUP},
+    {.kind = CtlKind::PushButton, .id = PROGRESS_CLOSE, .text = "~Schließen"_cp, .x = 302, .y = 6, .cx = 62, .cy = 14,
+     .style = kButton | BS_DEFAULT, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = PROGRESS_HELP, .text = "~Hilfe", .x = 370, .y = 6, .cx = 62, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg2300 = {DLG_PROGRESS, "Lernstand", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 440, 352,
+                                  kProgress, std::size(kProgress)};
+
 // 2200: checking an import before anything changes. The file's lines with
 // their verdicts in a list of fixed-width rows under a heading of the same
 // font; on the right the count of each verdict and the two check boxes that
 // judge the lines anew; the buttons below the list. The texts of the file
 // name, the form and the counts are set by the dialog procedure.
-constexpr ULONG kCount = WS_VISIBLE | DT_RIGHT | DT_VCENTER;
 constexpr DlgControl kImport[] = {
     {.kind = CtlKind::StaticText, .id = IMPORT_HEADING, .text = "Import prüfen"_cp, .x = 6, .y = 212, .cx = 428,
      .cy = 20, .style = kLabel, .font = "18.Tms Rmn"},
@@ -652,7 +703,7 @@ constexpr DlgTemplate kDlg2200 = {DLG_IMPORT, "Import prüfen"_cp, FS_DLGBORDER 
 
 constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500,
                                        &kDlg1600, &kDlg2000, &kDlg1800, &kDlg1300, &kDlg1900,
-                                       &kDlg2200};
+                                       &kDlg2300, &kDlg2200};
 
 }  // namespace
 

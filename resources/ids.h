@@ -319,6 +319,31 @@ constexpr USHORT PRINT_FONT = 2116;  // the font family, read-only
 constexpr USHORT PRINT_HELP = 2117;
 constexpr USHORT HELP_PRINT = 40005;
 
+// ---- Dialog 2300: the learning progress ("Lernstand") --------------------------------------------
+constexpr USHORT CMD_PROGRESS = 520;  // "~Lernstand..." in "~Abfragen"
+constexpr USHORT DLG_PROGRESS = 2300;
+constexpr USHORT PROGRESS_BAR_LEFT = 2301;
+constexpr USHORT PROGRESS_BAR_TOP_LEFT = 2302;
+constexpr USHORT PROGRESS_HEADING = 2303;
+constexpr USHORT PROGRESS_BAR_TOP_RIGHT = 2304;
+constexpr USHORT PROGRESS_CHART = 2305;  // the bars of the stages 1 to 10, painted by the dialog
+constexpr USHORT PROGRESS_COUNTS_GROUP = 2306;  // "Vokabeln"
+constexpr USHORT PROGRESS_TOTAL_LABEL = 2307;
+constexpr USHORT PROGRESS_TOTAL = 2308;
+constexpr USHORT PROGRESS_NEVER_LABEL = 2309;
+constexpr USHORT PROGRESS_NEVER = 2310;
+constexpr USHORT PROGRESS_TODAY_LABEL = 2311;
+constexpr USHORT PROGRESS_TODAY = 2312;
+constexpr USHORT PROGRESS_OUTSIDE_LABEL = 2313;  // shown only when an entry has a stage outside 1..10
+constexpr USHORT PROGRESS_OUTSIDE = 2314;
+constexpr USHORT PROGRESS_MISSED_LABEL = 2315;
+constexpr USHORT PROGRESS_MISSED_HEAD = 2316;  // the column headings of the list
+constexpr USHORT PROGRESS_MISSED = 2317;       // the twenty most missed entries
+constexpr USHORT PROGRESS_SAVE = 2318;         // "Als Bild ~speichern..."
+constexpr USHORT PROGRESS_CLOSE = 2319;        // "~Schließen"
+constexpr USHORT PROGRESS_HELP = 2320;
+constexpr USHORT HELP_PROGRESS = 50025;
+
 // ---- Dialog 2200: checking an import ------------------------------------------------------------
 constexpr USHORT DLG_IMPORT = 2200;
 constexpr USHORT IMPORT_HEADING = 2201;

@@ -185,6 +185,10 @@ bool command(HWND hwnd, USHORT id) {
       Start_Query(1);
       return true;
 
+    case CMD_PROGRESS:
+      Show_Progress();
+      return true;
+
     // Editing.
     case CMD_NEW_ENTRIES:
       New_Entries();

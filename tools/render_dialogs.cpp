@@ -2,13 +2,17 @@
 // display, with sample values where a dialog shows data.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
+#include "learn/learn.h"
 #include "pm/base/cp850.h"
 #include "pm/win/pmwin.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
+#include "store/dbank.h"
 #include "store/import.h"
+#include "ui/shared.h"
 
 namespace {
 
@@ -160,6 +164,53 @@ void FillSamples(HWND dlg, ULONG id) {
   }
 }
 
+// The learning progress works out what it shows from the list: a list of
+// 200 entries spread over the stages as after some weeks of drills, wrong
+// answers among the words learnt first, some of them asked on the day of
+// the run.
+void Sample_Progress_List() {
+  static const char* const words[][2] = {
+      {"la casa", "das Haus"},           {"el perro", "der Hund"},         {"el gato", "die Katze"},
+      {"la mañana", "der Morgen"},       {"el niño", "das Kind"},          {"el árbol", "der Baum"},
+      {"la biblioteca", "die Bibliothek"}, {"la ciudad", "die Stadt"},    {"la mesa", "der Tisch"},
+      {"la montaña", "der Berg"},        {"la ventana", "das Fenster"},    {"el cielo", "der Himmel"},
+      {"el ferrocarril", "die Eisenbahn"}, {"el cumpleaños", "der Geburtstag"}, {"la cerveza", "das Bier"},
+      {"el desayuno", "das Frühstück"},  {"la llave", "der Schlüssel"},   {"el ayuntamiento", "das Rathaus"},
+      {"la muñeca", "das Handgelenk"},   {"el pañuelo", "das Taschentuch"}, {"la cigüeña", "der Storch"},
+      {"el estornudo", "das Niesen"},    {"la almohada", "das Kopfkissen"}, {"el murciélago", "die Fledermaus"},
+      {"la servilleta", "die Serviette"}, {"el destornillador", "der Schraubenzieher"},
+      {"la ferretería", "die Eisenwarenhandlung"}, {"el aparcamiento", "der Parkplatz"},
+      {"el ferrocarril metropolitano de Madrid", "die Untergrundbahn der Hauptstadt"},
+  };
+  constexpr int kWords = static_cast<int>(std::size(words));
+  constexpr int kPerStage[] = {38, 31, 27, 24, 20, 17, 14, 12, 9, 8};
+  Reserve_Pool();
+  Current_Date.day = 14;
+  Current_Date.month = 3;
+  Current_Date.year = 2025;
+  int k = 0;
+  for (int stage = 1; stage <= 10; ++stage) {
+    for (int n = 0; n < kPerStage[stage - 1]; ++n, ++k) {
+      if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) return;
+      vocrecord* link = z->next;
+      *z = vocrecord{};
+      z->next = link;
+      std::snprintf(z->fremd_vok_1, VOC_TEXT, "%s", cp850_row(words[k % kWords][0]).c_str());
+      std::snprintf(z->trans_1, VOC_TEXT, "%s", cp850_row(words[k % kWords][1]).c_str());
+      z->input = {static_cast<USHORT>(k % 28 + 1), static_cast<USHORT>(k % 12 + 1), 2024};
+      z->ls = static_cast<SHORT>(stage);
+      // The hard words are those of the low stages, asked often.
+      z->repeat_true = stage * 2 + k % 3;
+      z->repeat_false = k < kWords ? (k * 7) % 11 + 1 : (k * 7) % 11 / 4;
+      z->repeat = z->repeat_true + z->repeat_false;
+      z->last_repeat = k % 9 == 0 ? voc_date{1, 1, 1}
+                       : k % 5 == 0 ? voc_date{14, 3, 2025}
+                                    : voc_date{static_cast<USHORT>(k % 27 + 1), 2, 2025};
+      z->status = 22;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,7 +224,10 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const DlgTemplate* t : DialogTemplates()) {
     const ULONG id = t->id;
-    const HWND dlg = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, 0, id, nullptr);
+    // The learning progress shows its sample list through its own procedure.
+    const PFNWP proc = id == DLG_PROGRESS ? Progress_DlgProc : WinDefDlgProc;
+    if (id == DLG_PROGRESS) Sample_Progress_List();
+    const HWND dlg = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, proc, 0, id, nullptr);
     if (!dlg) {
       std::fprintf(stderr, "dialog %lu: cannot be built\n", static_cast<unsigned long>(id));
       ++failed;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "pm/base/cp850.h"
+#include "pm/win/gpi.h"
 #include "pm/win/internal.h"
 
 namespace pm {
@@ -600,6 +602,33 @@ class RadioKeys : public QObject {
   HWND self_;
 };
 
+// A control that the dialog paints: each paint, a grab of its image
+// included, becomes WM_DRAWITEM to the dialog with a presentation space on
+// the widget's painter.
+class OwnerDrawn : public QWidget {
+ public:
+  OwnerDrawn(QWidget* parent, HWND dlg, HWND self, USHORT id) : QWidget(parent), dlg_(dlg), self_(self), id_(id) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    Window* me = Find(self_);
+    if (!me) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    me->painter = &p;
+    OWNERITEM item{self_, 0, {}};
+    item.hps = WinBeginPaint(self_, 0, &item.rclItem);
+    WinSendMsg(dlg_, WM_DRAWITEM, MPFROMSHORT(static_cast<SHORT>(id_)), MPFROMP(&item));
+    WinEndPaint(item.hps);
+    if (Window* again = Find(self_)) again->painter = nullptr;
+  }
+
+ private:
+  HWND dlg_, self_;
+  USHORT id_;
+};
+
 QAbstractButton* Button(Window& w) { return qobject_cast<QAbstractButton*>(w.widget.data()); }
 
 // Radio buttons exclude each other within their template group, which the
@@ -780,6 +809,10 @@ QWidget* CreateControl(Window& dlg, Window& ctl, const DlgControl& c, const QFon
       w = s;
       break;
     }
+    case CtlKind::OwnerDraw:
+      w = new OwnerDrawn(parent, dh, self, id);
+      w->setAccessibleName(ToQt(ctl.text));
+      break;
   }
   w->setFont(FontFromName(c.font, dlgFont));
   if (c.kind == CtlKind::StaticText || c.kind == CtlKind::GroupBox || c.kind == CtlKind::CheckBox ||
@@ -848,6 +881,10 @@ void SetControlText(Window& w, const char* text) {
     case CtlKind::RadioButton:
       w.text = text;
       static_cast<QAbstractButton*>(w.widget.data())->setText(ToQt(text, true));
+      break;
+    case CtlKind::OwnerDraw:
+      w.text = text;
+      w.widget->setAccessibleName(ToQt(text));
       break;
     default:
       w.text = text;

@@ -30,6 +30,8 @@ struct PresSpace {
   bool inPath = false, havePath = false;
   QPainterPath path;
   FIXED lineWidth = LINEWIDTH_NORMAL;
+  POINTL pos{0, 0};  // the current position
+  bool rgb = false;  // colours are 0xRRGGBB (GpiCreateLogColorTable)
 };
 
 std::map<HPS, std::unique_ptr<PresSpace>>& Spaces() {
@@ -66,11 +68,26 @@ HPS NewPs(HWND hwnd, QPainter* painter) {
 
 QFont DefaultFont() { return QApplication::font(); }
 
-QColor ColourOf(LONG index) {
+// The colour a colour value stands for on this presentation space; false
+// for a value it does not know.
+bool RgbOf(const PresSpace& ps, LONG colour, unsigned* rgb) {
+  if (ps.rgb && colour >= 0) {
+    if (colour > 0xFFFFFF) return false;
+    *rgb = static_cast<unsigned>(colour);
+    return true;
+  }
+  return ColourOfIndex(colour, rgb);
+}
+
+QColor ColourOf(const PresSpace& ps) {
   unsigned rgb = 0;
-  ColourOfIndex(index, &rgb);
+  RgbOf(ps, ps.colour, &rgb);
   return QColor::fromRgb(rgb);
 }
+
+// The centre of the pixel at (x, y), y counting upward: lines drawn through
+// pixel centres cover whole pixels.
+QPointF PixelCentre(const PresSpace& ps, LONG x, LONG y) { return QPointF(x + 0.5, ps.height - y - 0.5); }
 
 // The font in effect: the selected logical font at the character box.
 QFont Current(const PresSpace& ps, double* pixelSize) {
@@ -153,10 +170,10 @@ BOOL WinEndPaint(HPS hps) { return WinReleasePS(hps); }
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG color) {
   PresSpace* ps = Ps(hps);
   unsigned rgb = 0;
-  if (!ps || !prcl || !ColourOfIndex(color, &rgb)) return FALSE;
+  if (!ps || !prcl || !RgbOf(*ps, color, &rgb)) return FALSE;
   ps->painter->fillRect(QRect(prcl->xLeft, ps->height - prcl->yTop, prcl->xRight - prcl->xLeft, prcl->yTop - prcl->yBottom),
                         QColor::fromRgb(rgb));
-  Note({GpiRecord::FillRect, prcl->xLeft, prcl->yBottom, color, ps->lineWidth, {}, {}, 0});
+  Note({GpiRecord::FillRect, prcl->xLeft, prcl->yBottom, color, ps->lineWidth, {}, {}, 0, prcl->xRight, prcl->yTop});
   return TRUE;
 }
 
@@ -226,18 +243,18 @@ LONG GpiCharStringAt(HPS hps, const POINTL* pptl, LONG cchString, PCSZ text) {
     ps->path.addText(at, f, ToQt(bytes));
   } else {
     ps->painter->setFont(f);
-    ps->painter->setPen(ColourOf(ps->colour));
+    ps->painter->setPen(ColourOf(*ps));
     ps->painter->drawText(at, ToQt(bytes));
   }
   Note({ps->inPath ? GpiRecord::PathText : GpiRecord::Text, pptl->x, pptl->y, ps->colour, ps->lineWidth,
-        std::string(bytes), f.family().toStdString(), px});
+        std::string(bytes), f.family().toStdString(), px, 0, 0});
   return 1;
 }
 
 BOOL GpiSetColor(HPS hps, LONG color) {
   PresSpace* ps = Ps(hps);
   unsigned rgb = 0;
-  if (!ps || !ColourOfIndex(color, &rgb)) return FALSE;
+  if (!ps || !RgbOf(*ps, color, &rgb)) return FALSE;
   ps->colour = color;
   return TRUE;
 }
@@ -262,11 +279,11 @@ BOOL GpiEndPath(HPS hps) {
 LONG GpiOutlinePath(HPS hps, LONG idPath, LONG) {
   PresSpace* ps = Ps(hps);
   if (!ps || idPath != 1 || !ps->havePath) return GPI_ERROR;
-  ps->painter->strokePath(ps->path, QPen(ColourOf(ps->colour), ps->lineWidth / 65536.0));
+  ps->painter->strokePath(ps->path, QPen(ColourOf(*ps), ps->lineWidth / 65536.0));
   const QPointF start = ps->path.elementCount() ? ps->path.boundingRect().bottomLeft() : QPointF();
   Note({GpiRecord::OutlinePath, static_cast<LONG>(std::lround(start.x())),
         ps->height - static_cast<LONG>(std::lround(start.y())), ps->colour, ps->lineWidth,
-        {}, {}, 0});
+        {}, {}, 0, 0, 0});
   ps->havePath = false;
   ps->path = QPainterPath();
   return 1;
@@ -291,3 +308,54 @@ BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values) {
 }
 
 BOOL GpiConvert(HPS hps, LONG, LONG, LONG count, POINTL* aptl) { return Ps(hps) && (count == 0 || aptl) ? TRUE : FALSE; }
+
+BOOL GpiMove(HPS hps, const POINTL* pptl) {
+  PresSpace* ps = Ps(hps);
+  if (!ps || !pptl) return FALSE;
+  ps->pos = *pptl;
+  return TRUE;
+}
+
+LONG GpiLine(HPS hps, const POINTL* pptl) {
+  PresSpace* ps = Ps(hps);
+  if (!ps || !pptl) return GPI_ERROR;
+  const POINTL from = ps->pos;
+  QPen pen(ColourOf(*ps), std::max(1.0, ps->lineWidth / 65536.0));
+  pen.setCapStyle(Qt::SquareCap);  // both end pixels are part of the line
+  ps->painter->setPen(pen);
+  ps->painter->drawLine(PixelCentre(*ps, from.x, from.y), PixelCentre(*ps, pptl->x, pptl->y));
+  ps->pos = *pptl;
+  Note({GpiRecord::Line, from.x, from.y, ps->colour, ps->lineWidth, {}, {}, 0, pptl->x, pptl->y});
+  return 1;
+}
+
+LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlCorner, LONG, LONG) {
+  PresSpace* ps = Ps(hps);
+  if (!ps || !pptlCorner || (lControl & ~DRO_OUTLINEFILL) != 0) return GPI_ERROR;
+  const LONG left = std::min(ps->pos.x, pptlCorner->x), right = std::max(ps->pos.x, pptlCorner->x);
+  const LONG bottom = std::min(ps->pos.y, pptlCorner->y), top = std::max(ps->pos.y, pptlCorner->y);
+  const QColor c = ColourOf(*ps);
+  if (right > left && top > bottom) {
+    if (lControl & DRO_FILL) ps->painter->fillRect(QRect(left, ps->height - top, right - left, top - bottom), c);
+    if (lControl & DRO_OUTLINE) {
+      // Inside the box: the outline covers its outermost pixels, as wide as
+      // the line (whole pixels, at least one), as four strips.
+      const QRect box(left, ps->height - top, right - left, top - bottom);
+      const int w = std::clamp(static_cast<int>(ps->lineWidth >> 16), 1, std::min(box.width(), box.height()));
+      ps->painter->fillRect(QRect(box.left(), box.top(), box.width(), w), c);
+      ps->painter->fillRect(QRect(box.left(), box.bottom() - w + 1, box.width(), w), c);
+      ps->painter->fillRect(QRect(box.left(), box.top(), w, box.height()), c);
+      ps->painter->fillRect(QRect(box.right() - w + 1, box.top(), w, box.height()), c);
+    }
+  }
+  Note({GpiRecord::Box, left, bottom, ps->colour, ps->lineWidth, {}, {}, 0, right, top});
+  return 1;
+}
+
+BOOL GpiCreateLogColorTable(HPS hps, ULONG, LONG format, LONG, LONG count, const LONG*) {
+  PresSpace* ps = Ps(hps);
+  if (!ps || count != 0 || (format != LCOLF_RGB && format != LCOLF_DEFAULT)) return FALSE;
+  ps->rgb = format == LCOLF_RGB;
+  ps->colour = CLR_DEFAULT_FG;
+  return TRUE;
+}

@@ -113,3 +113,41 @@ BOOL DevQueryCaps(HDC hdc, LONG start, LONG count, LONG* values);
 constexpr LONG CVTC_PAGE = 2;
 constexpr LONG CVTC_DEVICE = 4;
 BOOL GpiConvert(HPS hps, LONG src, LONG target, LONG count, POINTL* aptl);
+
+// ---- Lines and boxes ----------------------------------------------------------
+// A presentation space has a current position, (0, 0) when it is made.
+BOOL GpiMove(HPS hps, const POINTL* pptl);
+// A line in the current colour and line width from the current position to
+// the point (both ends drawn), which becomes the current position.
+LONG GpiLine(HPS hps, const POINTL* pptl);
+// The box between the current position and the opposite corner, drawn in
+// the current colour: filled (DRO_FILL), outlined in the line width
+// (DRO_OUTLINE) or both. As with WinFillRect, the corner with the larger
+// coordinates lies just outside: from (0, 0) to (4, 3) covers 4 x 3 pixels.
+// Rounded corners (hRound, vRound) are not offered; pass 0.
+constexpr LONG DRO_FILL = 1;
+constexpr LONG DRO_OUTLINE = 2;
+constexpr LONG DRO_OUTLINEFILL = 3;
+LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptlCorner, LONG hRound, LONG vRound);
+
+// Colours as RGB values: after GpiCreateLogColorTable with LCOLF_RGB, the
+// colours given to GpiSetColor and WinFillRect on this presentation space
+// are 0xRRGGBB values; the negative standard indices (CLR_BLACK, CLR_WHITE,
+// CLR_DEFAULT_FG) keep their meaning. LCOLF_DEFAULT goes back to the
+// standard indices. Tables of one's own (count, table) are not offered.
+constexpr ULONG LCOL_RESET = 0x0001;
+constexpr LONG LCOLF_DEFAULT = 0;
+constexpr LONG LCOLF_RGB = 3;
+BOOL GpiCreateLogColorTable(HPS hps, ULONG options, LONG format, LONG start, LONG count, const LONG* table);
+
+// ---- Controls the dialog paints (CtlKind::OwnerDraw) ------------------------
+// Sent to the dialog when such a control needs painting, and when its image
+// is taken (WinSaveWindowImage). mp1: SHORT the control's id; mp2: the
+// OWNERITEM. Return TRUE when painted; otherwise the control shows the
+// dialog's background.
+constexpr ULONG WM_DRAWITEM = 0x0037;
+struct OWNERITEM {
+  HWND hwnd;      // the control
+  HPS hps;        // a presentation space on it, valid while the message is handled
+  RECTL rclItem;  // the control in its own pixels: 0, 0, width, height
+};

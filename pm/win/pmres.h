@@ -27,6 +27,10 @@ enum class CtlKind : unsigned char {
   ListBox,
   DropDown,  // drop-down list
   Slider,    // 100 increments
+  // A rectangle that the dialog procedure paints: whenever it needs
+  // painting, the dialog receives WM_DRAWITEM (pm/win/gpi.h). Its text is
+  // what screen readers name it by.
+  OwnerDraw,
 };
 
 // Colours are 0xRRGGBB; CLR_DEFAULT keeps the standard colour.

@@ -49,13 +49,14 @@ Hooks& TestHooks();
 
 // One drawing operation of a presentation space, as the test driver logs it.
 struct GpiRecord {
-  enum Kind { Text, PathText, OutlinePath, FillRect } kind;
-  LONG x, y;     // text: start point; fill: lower left
-  LONG colour;   // colour index in effect
+  enum Kind { Text, PathText, OutlinePath, FillRect, Line, Box } kind;
+  LONG x, y;     // text: start point; fill, box: lower left; line: start
+  LONG colour;   // colour index (or RGB value) in effect
   FIXED lineWidth;
   std::string text;    // code page 850
   std::string family;  // font family (UTF-8), for text
   double pixelSize;    // font em height, for text
+  LONG x2, y2;         // fill, box: upper right, just outside; line: end
 };
 
 struct FontRequest {

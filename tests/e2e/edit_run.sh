@@ -20,49 +20,18 @@ if [ $# -ne 1 ]; then
   exit 2
 fi
 PROGRAM=$(realpath "$1")
-WAIT=20  # seconds, for every wait
-
-MAIN_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
-NOTICE_TITLE="Fehler!"
 DIALOG_TITLE="Vokabeldatei um neue Einträge erweitern"
 EDITOR_TITLE="Vokabeln bearbeiten"
 SEARCH_TITLE="Suchen von Vokabeln"
 FOUND_TITLE="Suchergebnis"
 DELETE_TITLE="Löschen von Vokabeln"
 INFO_TITLE="Information"
-EXIT_TITLE="Verlassen des Programms"
 
-HERE=$(dirname "$(realpath "$0")")
-# shellcheck source=../../tools/xsession.sh
-source "$HERE/../../tools/xsession.sh"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
-
-WORK=$(mktemp -d /tmp/lexito-e2e.XXXXXX)
-HOME_DIR=$WORK/folder
-mkdir "$HOME_DIR"
+# shellcheck source=session.sh
+source "$(dirname "$(realpath "$0")")/session.sh"
 FILE=$HOME_DIR/VOK.LXT
-PID=""
 
-cleanup() {
-  xs_kill "$PID"
-  xs_stop_xvfb
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { echo "--- $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  if [ -s "$WORK/output.log" ]; then
-    echo "Output of the program:" >&2
-    cat "$WORK/output.log" >&2
-  fi
-  exit 1
-}
-
-# Bytes of the file as hex, from offset for count bytes.
-bytes() { od -An -v -tx1 -j "$1" -N "$2" "$FILE" | tr -d ' \n'; }
+bytes() { file_bytes "$FILE" "$1" "$2"; }
 # An ASCII text as hex, filled with NUL bytes to 40.
 text40() {
   local hex
@@ -71,8 +40,6 @@ text40() {
   for ((i = ${#1}; i < 40; i++)); do printf '00'; done
 }
 
-[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
-
 # One entry: "zorro", "der Fuchs", all else 0.
 {
   printf 'zorro'; head -c 75 /dev/zero
@@ -80,17 +47,7 @@ text40() {
 } >"$FILE"
 [ "$(stat -c %s "$FILE")" -eq 272 ] || fail "the test file is not one record"
 
-step "Xvfb"
-xs_start_xvfb "$WORK" || fail "Xvfb did not start"
-
-step "start $PROGRAM VOK.LXT"
-(cd "$HOME_DIR" && exec "$PROGRAM" VOK.LXT >"$WORK/output.log" 2>&1) &
-PID=$!
-id=$(xs_wait_window "$NOTICE_TITLE" "$WAIT" "$PID") || fail "no notice about the missing LEXITO.INI"
-xs_focus "$id" || fail "could not focus the notice"
-xdotool key Return
-xs_wait_gone "$id" "$WAIT" || fail "the notice stayed open after Return"
-main=$(xs_wait_window "$MAIN_TITLE" "$WAIT" "$PID") || fail "no main window"
+start_program VOK.LXT
 
 step "Ctrl+N"
 xs_focus "$main" || fail "could not focus the main window"
@@ -167,21 +124,11 @@ xs_nap 0.3
 xdotool key alt+b
 xs_wait_gone "$editor" "$WAIT" || fail "Alt+B did not close the list editor"
 
-step "Ctrl+S, Alt+X and Ja"
+step "Ctrl+S"
 xs_focus "$main" || fail "could not focus the main window"
 xdotool key ctrl+s
 xs_nap 0.5
-xdotool key alt+x
-box=$(xs_wait_window "$EXIT_TITLE" "$WAIT" "$PID") || fail "Alt+X did not ask \"$EXIT_TITLE\""
-xs_focus "$box" || fail "could not focus the question"
-xdotool key Return
-end=$((${EPOCHREALTIME/./} + WAIT * 1000000))
-while kill -0 "$PID" 2>/dev/null && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
-kill -0 "$PID" 2>/dev/null && fail "the program did not end after \"Ja\""
-rc=0
-wait "$PID" || rc=$?
-PID=""
-[ "$rc" -eq 0 ] || fail "the program ended with code $rc"
+end_program
 
 step "VOK.LXT"
 size=$(stat -c %s "$FILE")

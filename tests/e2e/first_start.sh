@@ -17,66 +17,18 @@ fi
 PROGRAM=$(realpath "$1")
 SCREENSHOT=$(realpath "$2")
 OUTDIR=$3
-WAIT=20  # seconds, for every wait
-
-MAIN_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
-NOTICE_TITLE="Fehler!"
 NEW_FILE_TITLE="Neue Datei erstellen"
-EXIT_TITLE="Verlassen des Programms"
 
-HERE=$(dirname "$(realpath "$0")")
-# shellcheck source=../../tools/xsession.sh
-source "$HERE/../../tools/xsession.sh"
-# In a sanitizer build: no reports about the system libraries' own leaks.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
+# shellcheck source=session.sh
+source "$(dirname "$(realpath "$0")")/session.sh"
 
 mkdir -p "$OUTDIR"
 OUTDIR=$(realpath "$OUTDIR")
 rm -f "$OUTDIR/main-window.png"
-WORK=$(mktemp -d /tmp/lexito-e2e.XXXXXX)
-HOME_DIR=$WORK/folder  # the program's current folder, empty at start
-mkdir "$HOME_DIR"
-PID=""
-
-cleanup() {
-  xs_kill "$PID"
-  xs_stop_xvfb
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { echo "--- $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  echo "Files in the program's folder:" >&2
-  ls -la "$HOME_DIR" >&2 || true
-  if [ -s "$WORK/output.log" ]; then
-    echo "Output of the program:" >&2
-    cat "$WORK/output.log" >&2
-  fi
-  exit 1
-}
-
-[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 [ -x "$SCREENSHOT" ] || fail "no screenshot tool at $SCREENSHOT"
 
-step "Xvfb"
-xs_start_xvfb "$WORK" || fail "Xvfb did not start"
+start_program
 echo "display $DISPLAY"
-
-step "start $PROGRAM in an empty folder"
-(cd "$HOME_DIR" && exec "$PROGRAM" >"$WORK/output.log" 2>&1) &
-PID=$!
-
-step "the notice about the missing profile, answered with Return"
-id=$(xs_wait_window "$NOTICE_TITLE" "$WAIT" "$PID") || fail "no box \"$NOTICE_TITLE\" about the missing LEXITO.INI"
-xs_focus "$id" || fail "could not focus the box"
-xdotool key Return
-xs_wait_gone "$id" "$WAIT" || fail "the box \"$NOTICE_TITLE\" stayed open after Return"
-
-step "the main window"
-main=$(xs_wait_window "$MAIN_TITLE" "$WAIT" "$PID") || fail "no main window \"$MAIN_TITLE\""
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # The frame takes screen / 1.6 x screen / 1.8, cut to whole pixels.
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 568 ] ||
@@ -94,21 +46,7 @@ xdotool type --delay 30 ERSTE
 xdotool key Return
 xs_wait_gone "$dlg" "$WAIT" || fail "the dialog \"$NEW_FILE_TITLE\" stayed open after Return"
 
-step "Alt+X, answered with Return (Ja)"
-xs_focus "$main" || fail "could not focus the main window"
-xdotool key alt+x
-box=$(xs_wait_window "$EXIT_TITLE" "$WAIT" "$PID") || fail "Alt+X did not ask \"$EXIT_TITLE\""
-xs_focus "$box" || fail "could not focus the question"
-xdotool key Return
-
-step "the program ends"
-end=$((${EPOCHREALTIME/./} + WAIT * 1000000))
-while kill -0 "$PID" 2>/dev/null && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
-kill -0 "$PID" 2>/dev/null && fail "the program did not end within $WAIT s after \"Ja\""
-rc=0
-wait "$PID" || rc=$?
-PID=""
-[ "$rc" -eq 0 ] || fail "the program ended with code $rc"
+end_program
 
 step "ERSTE.LXT"
 [ -f "$HOME_DIR/ERSTE.LXT" ] || fail "ERSTE.LXT was not created"

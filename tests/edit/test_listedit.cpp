@@ -22,6 +22,7 @@
 #include "store/dbank.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/programhelp.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -610,35 +611,22 @@ TEST_F(ListEditor, PrintOnlySaysItIsNotThereAndEscCloses) {
 }
 
 TEST_F(ListEditor, HelpShowsPanel20010InBothDialogsOrSaysItFailed) {
-  testing_common::TempDir dir;
-  fs::copy_file(fs::path(LEXITO_HLP_DIR) / "LEXITO.HLP", dir / "LEXITO.HLP");
-  WinSetHelpLibraryFolder(dir.path().c_str());
-  HELPINIT init{};
-  init.cb = sizeof init;
-  init.phtHelpTable = HELPTABLE_RESOURCE(9999);
-  init.pszHelpWindowTitle = "Hilfe";
-  init.pszHelpLibraryName = "LEXITO.HLP";
-  hHelp = WinCreateHelpInstance(hab, &init);
-  ASSERT_NE(hHelp, 0u);
+  testing_common::ProgramHelp help;
   add_words({"a"});
 
-  auto shown = [] {
-    HELPVIEW view;
-    return WinQueryHelpView(hHelp, &view) && view.fVisible ? view.idPanel : 0u;
-  };
   Driver driver;
   driver.onDialog(DLG_CHANGE, [&](Dialog& c) {
-    WinSendMsg(hHelp, HM_DISPLAY_HELP, MPFROMLONG(20012), MPFROMSHORT(HM_RESOURCEID));
+    help.show(20012);
     c.press(Key::F1);
-    EXPECT_EQ(shown(), 20010u);
+    EXPECT_EQ(help.shown(), 20010u);
     c.click(CHANGE_HELP);
-    EXPECT_EQ(shown(), 20010u);
+    EXPECT_EQ(help.shown(), 20010u);
     EXPECT_FALSE(c.dismissed());
     c.click(CHANGE_DISCARD);
   });
   edit(driver, [&](Dialog& d) {
     d.click(EDITVOC_HELP);
-    EXPECT_EQ(shown(), 20010u);
+    EXPECT_EQ(help.shown(), 20010u);
     EXPECT_FALSE(d.dismissed());
     d.clickRow(EDITVOC_LIST, 0);
     d.click(EDITVOC_CHANGE);
@@ -647,9 +635,7 @@ TEST_F(ListEditor, HelpShowsPanel20010InBothDialogsOrSaysItFailed) {
   EXPECT_TRUE(driver.boxes().empty());
 
   // Without its library the panel cannot be shown.
-  WinDestroyHelpInstance(hHelp);
-  hHelp = WinCreateHelpInstance(hab, &init);
-  fs::remove(dir / "LEXITO.HLP");
+  help.loseLibrary();
   edit(driver, [&](Dialog& d) {
     d.press(Key::F1);
     EXPECT_FALSE(d.dismissed());
@@ -657,9 +643,6 @@ TEST_F(ListEditor, HelpShowsPanel20010InBothDialogsOrSaysItFailed) {
   });
   ASSERT_EQ(driver.boxes().size(), 1u);
   EXPECT_EQ(driver.boxes()[0].text, "Hilfe - Fehler");
-  WinDestroyHelpInstance(hHelp);
-  hHelp = 0;
-  WinSetHelpLibraryFolder(nullptr);
 }
 
 // ---- Opening the change dialog ------------------------------------------------------------------

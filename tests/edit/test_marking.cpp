@@ -19,6 +19,7 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "tests/common/bound.h"
+#include "tests/common/programhelp.h"
 #include "tests/common/tempdir.h"
 #include "ui/shared.h"
 
@@ -663,15 +664,7 @@ TEST_F(Marking, TheRangeControlsFollowTheirCheckBoxes) {
 }
 
 TEST_F(Marking, EachDialogShowsItsHelpPanelAndStaysOpen) {
-  fs::copy_file(fs::path(LEXITO_HLP_DIR) / "LEXITO.HLP", dir_ / "LEXITO.HLP");
-  WinSetHelpLibraryFolder(dir_.path().c_str());
-  HELPINIT init{};
-  init.cb = sizeof init;
-  init.phtHelpTable = HELPTABLE_RESOURCE(9999);
-  init.pszHelpWindowTitle = "Hilfe";
-  init.pszHelpLibraryName = "LEXITO.HLP";
-  hHelp = WinCreateHelpInstance(hab, &init);
-  ASSERT_NE(hHelp, 0u);
+  testing_common::ProgramHelp help;
 
   Driver driver;
   auto expectPanel = [&](Dialog& d, USHORT helpButton, ULONG panel) {
@@ -694,7 +687,4 @@ TEST_F(Marking, EachDialogShowsItsHelpPanelAndStaysOpen) {
   specify();
   EXPECT_TRUE(driver.boxes().empty());
 
-  WinDestroyHelpInstance(hHelp);
-  hHelp = 0;
-  WinSetHelpLibraryFolder(nullptr);
 }

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -28,11 +27,10 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "tests/common/bound.h"
-#include "tests/common/tempdir.h"
+#include "tests/common/programhelp.h"
 #include "ui/message.h"
 #include "ui/shared.h"
 
-namespace fs = std::filesystem;
 using pmtest::Dialog;
 using pmtest::Driver;
 using pmtest::Key;
@@ -1038,39 +1036,26 @@ TEST_F(Drill, TheWrongAnswerDialogClosesOnlyByItsThreeChoices) {
 // ---- Help ------------------------------------------------------------------------------------
 
 TEST_F(Drill, HelpShowsPanel50005InTheDrillAnd50015AfterAWrongAnswer) {
-  testing_common::TempDir dir;
-  fs::copy_file(fs::path(LEXITO_HLP_DIR) / "LEXITO.HLP", dir / "LEXITO.HLP");
-  WinSetHelpLibraryFolder(dir.path().c_str());
-  HELPINIT init{};
-  init.cb = sizeof init;
-  init.phtHelpTable = HELPTABLE_RESOURCE(9999);
-  init.pszHelpWindowTitle = "Hilfe";
-  init.pszHelpLibraryName = "LEXITO.HLP";
-  hHelp = WinCreateHelpInstance(hab, &init);
-  ASSERT_NE(hHelp, 0u);
-  auto shown = [] {
-    HELPVIEW view;
-    return WinQueryHelpView(hHelp, &view) && view.fVisible ? view.idPanel : 0u;
-  };
+  testing_common::ProgramHelp help;
   add_words(2);
   choose(first(2));
   {
     Driver driver;
     driver.onDialog(DLG_WRONG, [&](Dialog& w) {
       w.press(Key::F1);
-      EXPECT_EQ(shown(), 50015u);
-      WinSendMsg(hHelp, HM_DISPLAY_HELP, MPFROMLONG(50000), MPFROMSHORT(HM_RESOURCEID));
+      EXPECT_EQ(help.shown(), 50015u);
+      help.show(50000);
       w.click(WRONG_HELP);
-      EXPECT_EQ(shown(), 50015u);
+      EXPECT_EQ(help.shown(), 50015u);
       EXPECT_FALSE(w.dismissed());
       w.click(WRONG_KEEP);
     });
     drill(driver, 2, [&](Dialog& d) {
       d.press(Key::F1);
-      EXPECT_EQ(shown(), 50005u);
-      WinSendMsg(hHelp, HM_DISPLAY_HELP, MPFROMLONG(50000), MPFROMSHORT(HM_RESOURCEID));
+      EXPECT_EQ(help.shown(), 50005u);
+      help.show(50000);
       d.click(DRILL_HELP);
-      EXPECT_EQ(shown(), 50005u);
+      EXPECT_EQ(help.shown(), 50005u);
       EXPECT_FALSE(d.dismissed());
       answer(d, "falsch");
       answer(d, right_answer(d));
@@ -1079,9 +1064,7 @@ TEST_F(Drill, HelpShowsPanel50005InTheDrillAnd50015AfterAWrongAnswer) {
   }
 
   // Without its library no panel can be shown; the drill goes on.
-  WinDestroyHelpInstance(hHelp);
-  hHelp = WinCreateHelpInstance(hab, &init);
-  fs::remove(dir / "LEXITO.HLP");
+  help.loseLibrary();
   choose(first(1));
   Driver again;
   again.onDialog(DLG_WRONG, [&](Dialog& w) {
@@ -1098,9 +1081,6 @@ TEST_F(Drill, HelpShowsPanel50005InTheDrillAnd50015AfterAWrongAnswer) {
   Texts texts;
   for (const auto& b : again.boxes()) texts.push_back(b.text);
   EXPECT_EQ(texts, (Texts{"Hilfe - Fehler", "Hilfe - Fehler", kCountReached}));
-  WinDestroyHelpInstance(hHelp);
-  hHelp = 0;
-  WinSetHelpLibraryFolder(nullptr);
 }
 
 // ---- By keyboard ---------------------------------------------------------------------------

@@ -381,6 +381,41 @@ TEST_F(MainWin, ExportNeedsAFileAndSaysHowItWent) {
   EXPECT_EQ(read("SPANISCH.txt"), "~~~~haus~~\r\n~~~~~~\r\n");
 }
 
+TEST_F(MainWin, TheDrillCommandsNeedAFileAndOpenTheQuerySelection) {
+  Driver driver;
+  start(driver);
+  MainWindow win(hwndFrame);
+  win.key("F5");
+  driver.flush();
+  EXPECT_EQ(texts(driver), std::vector<std::string>{"Es ist keine Datei aktiv!"});
+  EXPECT_FALSE(win.toolEnabled(CMD_QUERY_FOREIGN_GERMAN));
+
+  std::ofstream("SPANISCH.LXT", std::ios::binary) << vocab(2);
+  driver.chooseFile("SPANISCH.LXT");
+  win.key("Ctrl+O");
+  driver.flush();
+  EXPECT_TRUE(win.toolEnabled(CMD_QUERY_FOREIGN_GERMAN));
+  const struct {
+    const char* how;
+    const char* status;
+  } rows[] = {{"F5", "Abfrage Deutsch-Fremd"}, {"F6", "Abfrage Fremd-Deutsch"}, {"tool", "Abfrage Fremd-Deutsch"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.how);
+    bool opened = false;
+    driver.onDialog(DLG_QUERY, [&](Dialog& d) {
+      opened = true;
+      EXPECT_EQ(win.text(hwndStatus).rfind(row.status, 0), 0u) << win.text(hwndStatus);
+      d.press(Key::Esc);
+    });
+    if (std::string(row.how) == "tool")
+      win.clickTool(CMD_QUERY_FOREIGN_GERMAN);
+    else
+      win.key(row.how);
+    driver.flush();
+    EXPECT_TRUE(opened);
+  }
+}
+
 TEST_F(MainWin, ImportNeedsAFileAndSaysHowItWent) {
   Driver driver;
   start(driver);

@@ -20,6 +20,7 @@
 #include "store/filedlg.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/programhelp.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -219,16 +220,7 @@ TEST_F(FileDialogs, HelpWithoutAHelpInstanceDoesNothing) {
 }
 
 TEST_F(FileDialogs, HelpShowsPanel10010OrSaysItFailed) {
-  // A copy of the library that can be taken away after the instance exists.
-  fs::copy_file(fs::path(LEXITO_HLP_DIR) / "LEXITO.HLP", dir_ / "LEXITO.HLP");
-  WinSetHelpLibraryFolder(dir_.path().c_str());
-  HELPINIT init{};
-  init.cb = sizeof init;
-  init.phtHelpTable = HELPTABLE_RESOURCE(9999);
-  init.pszHelpWindowTitle = "Hilfe";
-  init.pszHelpLibraryName = "LEXITO.HLP";
-  hHelp = WinCreateHelpInstance(hab, &init);
-  ASSERT_NE(hHelp, 0u);
+  testing_common::ProgramHelp help;
 
   Driver driver;
   driver.onDialog(800, [&](Dialog& d) {
@@ -244,9 +236,7 @@ TEST_F(FileDialogs, HelpShowsPanel10010OrSaysItFailed) {
 
   // Without its library the panel cannot be shown: "Hilfe - Fehler", and
   // the dialog stays open.
-  WinDestroyHelpInstance(hHelp);
-  hHelp = WinCreateHelpInstance(hab, &init);
-  fs::remove(dir_ / "LEXITO.HLP");
+  help.loseLibrary();
   driver.onDialog(800, [&](Dialog& d) {
     d.press(Key::F1);
     EXPECT_FALSE(d.dismissed());
@@ -256,9 +246,6 @@ TEST_F(FileDialogs, HelpShowsPanel10010OrSaysItFailed) {
     d.click(806);
   });
   new_file();
-  WinDestroyHelpInstance(hHelp);
-  hHelp = 0;
-  WinSetHelpLibraryFolder(nullptr);
 }
 
 // ---- Export -----------------------------------------------------------------------

@@ -1,0 +1,219 @@
+// The learning progress window (dialog 2300) opening on a list of 3000
+// entries against the same window on a list of 10, on the offscreen
+// platform: from WinLoadDlg until the window is shown and its chart painted
+// once, by the window's own code. Each iteration opens both, one after the
+// other, so that both see the same machine; the ratio of the sums is
+// printed, and the median of five repetitions is held against 1.2.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "learn/learn.h"
+#include "pm/win/gpi.h"
+#include "pm/win/pmwin.h"
+#include "resources/ids.h"
+#include "resources/resources.h"
+#include "store/dbank.h"
+#include "ui/shared.h"
+
+namespace {
+
+constexpr LONG kSmall = 10;
+constexpr double kLimit = 1.2;
+
+// ---- The record list ---------------------------------------------------------------
+// 3000 entries spread over the stages, with wrong and right answers, some
+// never asked and some asked on the day of the run; made once. The list of
+// 10 is its first ten entries, cut off behind the tenth and joined again
+// afterwards: both windows open on lists that stand in memory alike, and
+// making a list between two openings would leave the caches cold for one of
+// them only.
+vocrecord* g_tenth = nullptr;
+vocrecord* g_eleventh = nullptr;
+vocrecord* g_last = nullptr;
+
+void MakeList(LONG count) {
+  if (Reserve_Pool() != 0) {
+    std::fprintf(stderr, "no record pool\n");
+    std::exit(1);
+  }
+  std::mt19937 rng(2300);
+  for (LONG k = 0; k < count; ++k) {
+    if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) {
+      std::fprintf(stderr, "the record pool is full\n");
+      std::exit(1);
+    }
+    vocrecord* link = z->next;
+    *z = vocrecord{};
+    z->next = link;
+    std::snprintf(z->fremd_vok_1, VOC_TEXT, "palabra%u", static_cast<unsigned>(rng() % 5000));
+    std::snprintf(z->trans_1, VOC_TEXT, k % 7 ? "Wort %ld" : "eine recht lange Bedeutung Nummer %ld",
+                  static_cast<long>(k));
+    z->input = {static_cast<USHORT>(rng() % 28 + 1), static_cast<USHORT>(rng() % 12 + 1), 2024};
+    z->ls = static_cast<SHORT>(rng() % 10 + 1);
+    z->repeat_false = static_cast<LONG>(rng() % 12);
+    z->repeat_true = static_cast<LONG>(rng() % 30);
+    z->repeat = z->repeat_false + z->repeat_true;
+    z->last_repeat = rng() % 4 == 0 ? voc_date{1, 1, 1} : voc_date{static_cast<USHORT>(rng() % 28 + 1), 3, 2025};
+    if (k + 1 == kSmall) g_tenth = z;
+  }
+  g_last = z;
+}
+
+void UseList(LONG count) {
+  if (count == kSmall) {
+    g_eleventh = g_tenth->next;
+    g_tenth->next = schluss;
+    z = g_tenth;
+  } else if (g_tenth->next == schluss && g_eleventh) {
+    g_tenth->next = g_eleventh;
+    z = g_last;
+  }
+  voc_index = count;
+}
+
+// ---- Opening the window --------------------------------------------------------------
+bool g_painted = false;
+
+// The window's own procedure, noting when its chart is painted.
+MRESULT BenchDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const MRESULT r = Progress_DlgProc(hwnd, msg, mp1, mp2);
+  if (msg == WM_DRAWITEM && SHORT1FROMMP(mp1) == PROGRESS_CHART) g_painted = true;
+  return r;
+}
+
+// The processor time of this thread, which does all of the work (Qt paints
+// here too): other programs on the machine disturb the ratio less than they
+// would disturb wall-clock times.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Handles what is left: the delayed layout, then the painting.
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Opens the window on the list there is, until it is shown and its chart
+// painted; the seconds it took. The window goes again afterwards, unmeasured.
+double Open(std::string* total) {
+  g_painted = false;
+  const double t0 = ThreadSeconds();
+  const HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, BenchDlgProc, 0, DLG_PROGRESS, nullptr);
+  if (!dlg) return -1;
+  WinShowWindow(dlg, TRUE);
+  for (int i = 0; i < 100 && !g_painted; ++i) QCoreApplication::processEvents();
+  Settle();
+  const double seconds = ThreadSeconds() - t0;
+  char text[16];
+  WinQueryDlgItemText(dlg, PROGRESS_TOTAL, sizeof text, text);
+  *total = text;
+  WinDestroyWindow(dlg);
+  Settle();
+  return g_painted ? seconds : -1;
+}
+
+void BM_open(benchmark::State& state) {
+  double big = 0, small = 0;
+  std::string total_big, total_small;
+  bool first_small = true;
+  for (auto _ : state) {
+    // Turn about which opens first, so that neither always follows the other.
+    double s = 0, b = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == first_small) {
+        UseList(kSmall);
+        s = Open(&total_small);
+      } else {
+        UseList(VOC_MAX);
+        b = Open(&total_big);
+      }
+    }
+    first_small = !first_small;
+    if (s < 0 || b < 0) {
+      state.SkipWithError("the chart was not painted");
+      return;
+    }
+    small += s;
+    big += b;
+    state.SetIterationTime(b);
+  }
+  if (total_small != std::to_string(kSmall) || total_big != std::to_string(VOC_MAX))
+    state.SkipWithError("the window shows another number of entries");
+  state.counters["small_ms"] = benchmark::Counter(small * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = small > 0 ? big / small : 0;
+}
+BENCHMARK(BM_open)->Name("open_3000_vs_10")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Keeps every repetition; the summary gives the medians.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Rep {
+    double ms, smallMs, ratio;
+  };
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      auto counter = [&r](const char* name) {
+        const auto it = r.counters.find(name);
+        return it == r.counters.end() ? 0.0 : it->second.value;
+      };
+      reps.push_back({r.GetAdjustedRealTime(), counter("small_ms"), counter("ratio")});
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Median(double Rep::*field) const {
+    std::vector<double> v;
+    for (const Rep& r : reps) v.push_back(r.*field);
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return 0;
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  }
+  std::vector<Rep> reps;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Five repetitions unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  char reps[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, reps);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  WinInitialize(0);
+  Bind_Resources();
+  Current_Date.day = 14;
+  Current_Date.month = 3;
+  Current_Date.year = 2025;
+  // The first window of a run pays for fonts and styles: opened once
+  // before anything is measured.
+  MakeList(VOC_MAX);
+  UseList(kSmall);
+  std::string ignored;
+  Open(&ignored);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  Release_Pool();
+
+  if (reporter.reps.empty()) return 1;
+  const double ratio = reporter.Median(&RatioReporter::Rep::ratio);
+  std::printf("\nMedians of the repetitions (processor time of the user-interface thread):\n");
+  std::printf("%-16s %8.2f ms / 10 entries %7.2f ms = %5.2f  (limit %.1f) %s\n", "open 3000",
+              reporter.Median(&RatioReporter::Rep::ms), reporter.Median(&RatioReporter::Rep::smallMs), ratio, kLimit,
+              ratio <= kLimit ? "ok" : "TOO SLOW");
+  return ratio <= kLimit ? 0 : 1;
+}
