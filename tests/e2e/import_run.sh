@@ -21,45 +21,15 @@ fi
 PROGRAM=$(realpath "$1")
 SCREENSHOT=$(realpath "$2")
 OUTDIR=$(realpath "$3")
-WAIT=20  # seconds, for every wait
 
-MAIN_TITLE="LEXITORIUM - ein Vokabeltrainer für OS/2"
-NOTICE_TITLE="Fehler!"
 OPEN_TITLE="Vokabeln importieren"
 CHECK_TITLE="Import prüfen"
-EXIT_TITLE="Verlassen des Programms"
 
-HERE=$(dirname "$(realpath "$0")")
-# shellcheck source=../../tools/xsession.sh
-source "$HERE/../../tools/xsession.sh"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$HERE/lsan.supp:print_suppressions=0"
-
-WORK=$(mktemp -d /tmp/lexito-e2e.XXXXXX)
-HOME_DIR=$WORK/folder
-mkdir "$HOME_DIR"
+# shellcheck source=session.sh
+source "$(dirname "$(realpath "$0")")/session.sh"
 FILE=$HOME_DIR/VOK.LXT
-PID=""
 
-cleanup() {
-  xs_kill "$PID"
-  xs_stop_xvfb
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { echo "--- $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  if [ -s "$WORK/output.log" ]; then
-    echo "Output of the program:" >&2
-    cat "$WORK/output.log" >&2
-  fi
-  exit 1
-}
-
-# Bytes of the file as hex, from offset for count bytes.
-bytes() { od -An -v -tx1 -j "$1" -N "$2" "$FILE" | tr -d ' \n'; }
+bytes() { file_bytes "$FILE" "$1" "$2"; }
 # A text given as hex bytes, filled with NUL bytes to 40.
 hex40() {
   printf '%s' "$1"
@@ -70,7 +40,6 @@ hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
 # A 16-bit number as little-endian hex.
 le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
 
-[ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 [ -x "$SCREENSHOT" ] || fail "no screenshot tool at $SCREENSHOT"
 mkdir -p "$OUTDIR"
 
@@ -83,19 +52,9 @@ mkdir -p "$OUTDIR"
 printf 'perro\tder Hund\nGATO\tdie Katze\tder Kater\t\t\tlos gatos\n\nZorro\tder Fuchs\noso\tder B\xc3\xa4r\np\xc3\xa1jaro\tder Vogel\n' \
   >"$HOME_DIR/LISTE.txt"
 
-step "Xvfb"
-xs_start_xvfb "$WORK" || fail "Xvfb did not start"
-
 # The dates the program may take as its start day.
 day_before=$(date +%-d.%-m.%Y)
-step "start $PROGRAM VOK.LXT"
-(cd "$HOME_DIR" && exec "$PROGRAM" VOK.LXT >"$WORK/output.log" 2>&1) &
-PID=$!
-id=$(xs_wait_window "$NOTICE_TITLE" "$WAIT" "$PID") || fail "no notice about the missing LEXITO.INI"
-xs_focus "$id" || fail "could not focus the notice"
-xdotool key Return
-xs_wait_gone "$id" "$WAIT" || fail "the notice stayed open after Return"
-main=$(xs_wait_window "$MAIN_TITLE" "$WAIT" "$PID") || fail "no main window"
+start_program VOK.LXT
 day_after=$(date +%-d.%-m.%Y)
 
 step "Alt+D, i, i, Return: \"Importieren...\""
@@ -114,6 +73,7 @@ step "LISTE.txt, Return"
 xdotool type --delay 20 "LISTE.txt"
 xdotool key Return
 check=$(xs_wait_window "$CHECK_TITLE" "$WAIT" "$PID") || fail "no dialog \"$CHECK_TITLE\" after the file was chosen"
+xs_wait_gone "$open" "$WAIT" || fail "the open dialog stayed open"
 xs_nap 0.5
 "$SCREENSHOT" --window "$check" "$OUTDIR/import-check.png" || fail "no picture of \"$CHECK_TITLE\""
 
@@ -122,21 +82,11 @@ xdotool key Return
 xs_wait_gone "$check" "$WAIT" || fail "Return did not close \"$CHECK_TITLE\""
 xs_nap 0.3
 
-step "Ctrl+S, Alt+X and Ja"
+step "Ctrl+S"
 xs_focus "$main" || fail "could not focus the main window"
 xdotool key ctrl+s
 xs_nap 0.5
-xdotool key alt+x
-box=$(xs_wait_window "$EXIT_TITLE" "$WAIT" "$PID") || fail "Alt+X did not ask \"$EXIT_TITLE\""
-xs_focus "$box" || fail "could not focus the question"
-xdotool key Return
-end=$((${EPOCHREALTIME/./} + WAIT * 1000000))
-while kill -0 "$PID" 2>/dev/null && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
-kill -0 "$PID" 2>/dev/null && fail "the program did not end after \"Ja\""
-rc=0
-wait "$PID" || rc=$?
-PID=""
-[ "$rc" -eq 0 ] || fail "the program ended with code $rc"
+end_program
 
 step "VOK.LXT"
 size=$(stat -c %s "$FILE")
