@@ -685,8 +685,67 @@ constexpr DlgControl kPrint[] = {
 constexpr DlgTemplate kDlg2100 = {DLG_PRINT, "Druckeinstellungen", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 279, 121,
                                   kPrint, std::size(kPrint)};
 
-constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500, &kDlg1600,
-                                       &kDlg2000, &kDlg1800, &kDlg1300, &kDlg1900, &kDlg2300, &kDlg2100};
+// 2200: checking an import before anything changes. The file's lines with
+// their verdicts in a list of fixed-width rows under a heading of the same
+// font; on the right the count of each verdict and the two check boxes that
+// judge the lines anew; the buttons below the list. The texts of the file
+// name, the form and the counts are set by the dialog procedure.
+constexpr DlgControl kImport[] = {
+    {.kind = CtlKind::StaticText, .id = IMPORT_HEADING, .text = "Import prüfen"_cp, .x = 6, .y = 212, .cx = 428,
+     .cy = 20, .style = kLabel, .font = "18.Tms Rmn"},
+    {.kind = CtlKind::FilledRect, .id = IMPORT_RULE, .text = nullptr, .x = 6, .y = 208, .cx = 428, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    {.kind = CtlKind::StaticText, .id = IMPORT_FILE, .text = "Datei:", .x = 6, .y = 196, .cx = 428, .cy = 9,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_FORMAT, .text = "Form:", .x = 6, .y = 186, .cx = 428, .cy = 9,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_LIST_HEAD,
+     .text = "Zeile  Ergebnis           Vokabel - Deutsche Bedeutung(en)", .x = 7, .y = 174, .cx = 309, .cy = 9,
+     .style = kLabel, .font = "9.Courier", .fg = RGB(0, 0, 0)},
+    {.kind = CtlKind::ListBox, .id = IMPORT_LIST, .text = nullptr, .x = 6, .y = 26, .cx = 310, .cy = 146,
+     .style = WS_VISIBLE | WS_TABSTOP | WS_GROUP | LS_HORZSCROLL, .font = "9.Courier"},
+    {.kind = CtlKind::GroupBox, .id = IMPORT_COUNT_GROUP, .text = "Ergebnis", .x = 324, .y = 94, .cx = 110, .cy = 78,
+     .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT_LABEL(0), .text = "neu", .x = 330, .y = 152, .cx = 70, .cy = 9,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT(0), .text = "0", .x = 402, .y = 152, .cx = 26, .cy = 9,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT_LABEL(1), .text = "schon vorhanden", .x = 330, .y = 142,
+     .cx = 70, .cy = 9, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT(1), .text = "0", .x = 402, .y = 142, .cx = 26, .cy = 9,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT_LABEL(2), .text = "zu lang", .x = 330, .y = 132, .cx = 70,
+     .cy = 9, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT(2), .text = "0", .x = 402, .y = 132, .cx = 26, .cy = 9,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT_LABEL(3), .text = "nicht darstellbar", .x = 330, .y = 122,
+     .cx = 70, .cy = 9, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT(3), .text = "0", .x = 402, .y = 122, .cx = 26, .cy = 9,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT_LABEL(4), .text = "unvollständig"_cp, .x = 330, .y = 112,
+     .cx = 70, .cy = 9, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT(4), .text = "0", .x = 402, .y = 112, .cx = 26, .cy = 9,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT_LABEL(5), .text = "kein Platz", .x = 330, .y = 102, .cx = 70,
+     .cy = 9, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = IMPORT_COUNT(5), .text = "0", .x = 402, .y = 102, .cx = 26, .cy = 9,
+     .style = kCount},
+    {.kind = CtlKind::CheckBox, .id = IMPORT_CUT, .text = "Zu lange Texte ~kürzen"_cp, .x = 324, .y = 74, .cx = 110,
+     .cy = 10, .style = kButton | WS_GROUP},
+    {.kind = CtlKind::CheckBox, .id = IMPORT_SWAP, .text = "~Spalten tauschen", .x = 324, .y = 60, .cx = 110,
+     .cy = 10, .style = kButton},
+    {.kind = CtlKind::PushButton, .id = IMPORT_TAKE, .text = "~Übernehmen"_cp, .x = 6, .y = 6, .cx = 70, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = IMPORT_CANCEL, .text = "~Abbrechen", .x = 82, .y = 6, .cx = 70, .cy = 14,
+     .style = kButton, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = IMPORT_HELP, .text = "~Hilfe", .x = 158, .y = 6, .cx = 70, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg2200 = {DLG_IMPORT, "Import prüfen"_cp, FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 440, 238,
+                                  kImport, std::size(kImport)};
+
+constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000,
+                                       &kDlg1800, &kDlg1300, &kDlg1900, &kDlg2300, &kDlg2100, &kDlg2200};
 
 }  // namespace
 

@@ -21,6 +21,7 @@ constexpr USHORT CMD_NEW = 110;
 constexpr USHORT CMD_CLOSE = 115;
 constexpr USHORT CMD_SAVE = 117;
 constexpr USHORT CMD_EXPORT = 118;
+constexpr USHORT CMD_IMPORT = 120;
 constexpr USHORT CMD_SEPARATOR = 125;  // the separators of the pull-downs
 constexpr USHORT CMD_EXIT = 130;
 constexpr USHORT CMD_EDIT = 200;  // pull-down "~Bearbeiten"
@@ -342,3 +343,22 @@ constexpr USHORT PROGRESS_SAVE = 2318;         // "Als Bild ~speichern..."
 constexpr USHORT PROGRESS_CLOSE = 2319;        // "~Schließen"
 constexpr USHORT PROGRESS_HELP = 2320;
 constexpr USHORT HELP_PROGRESS = 50025;
+
+// ---- Dialog 2200: checking an import ------------------------------------------------------------
+constexpr USHORT DLG_IMPORT = 2200;
+constexpr USHORT IMPORT_HEADING = 2201;
+constexpr USHORT IMPORT_RULE = 2202;
+constexpr USHORT IMPORT_FILE = 2203;    // the file's name
+constexpr USHORT IMPORT_FORMAT = 2204;  // its form and character set
+constexpr USHORT IMPORT_LIST_HEAD = 2205;
+constexpr USHORT IMPORT_LIST = 2206;  // one row per non-empty line, with its verdict
+constexpr USHORT IMPORT_COUNT_GROUP = 2207;
+// The label and the count of each verdict (ImportVerdict, store/import.h).
+constexpr USHORT IMPORT_COUNT_LABEL(int verdict) { return static_cast<USHORT>(2210 + verdict); }
+constexpr USHORT IMPORT_COUNT(int verdict) { return static_cast<USHORT>(2220 + verdict); }
+constexpr USHORT IMPORT_CUT = 2230;   // "Zu lange Texte kürzen"
+constexpr USHORT IMPORT_SWAP = 2231;  // "Spalten tauschen"
+constexpr USHORT IMPORT_TAKE = 2232;  // "~Übernehmen"
+constexpr USHORT IMPORT_CANCEL = 2233;
+constexpr USHORT IMPORT_HELP = 2234;
+constexpr USHORT HELP_IMPORT = 10035;

@@ -20,6 +20,7 @@
 #include "shell/prodinfo.h"
 #include "store/dbank.h"
 #include "store/filedlg.h"
+#include "store/importdlg.h"
 #include "store/vocfile.h"
 #include "ui/shared.h"
 
@@ -167,6 +168,9 @@ bool command(HWND hwnd, USHORT id) {
       }
       PostStatusText(Export_File_To_Disk(hwndFrame) == -1 ? "Vokabel-Datei wurde nicht exportiert"
                                                           : "Vokabel-Datei wurde exportiert");
+      return true;
+    case CMD_IMPORT:
+      Import_Vocabulary();
       return true;
 
     // Printing.

@@ -12,6 +12,7 @@
 #include "resources/resources.h"
 #include "settings/options.h"
 #include "store/dbank.h"
+#include "store/import.h"
 #include "ui/shared.h"
 
 namespace {
@@ -147,6 +148,27 @@ void FillSamples(HWND dlg, ULONG id) {
         WinSendDlgItemMsg(dlg, PRINT_SORT, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(order));
       WinSetDlgItemText(dlg, PRINT_SORT, SORT_ED);
       WinSetDlgItemText(dlg, PRINT_COPIES, "2");
+      break;
+    }
+    case DLG_IMPORT: {
+      // A tab-separated list in UTF-8 with a line of each verdict but the
+      // last, judged against an empty list as the import judges it.
+      ImportFile file = Parse_Import(
+          "perro\tder Hund\n"
+          "el gato\tdie Katze\tder Kater\n"
+          "\n"
+          "Perro\tder Köter\n"
+          "el ferrocarril metropolitano de la capital\tdie Untergrundbahn\n"
+          "el oso polar 🐻\tder Eisbär\n"
+          "la casa\n"
+          "¿qué tal?\twie geht's?\t\t\t\t¿cómo estás?\n");
+      Judge_Import(file, false, false);
+      for (const ImportLine& line : file.lines)
+        WinSendDlgItemMsg(dlg, IMPORT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(Import_Row(line).c_str()));
+      for (int v = 0; v < IMPORT_VERDICTS; ++v)
+        WinSetDlgItemShort(dlg, IMPORT_COUNT(v), static_cast<USHORT>(file.counts[v]), FALSE);
+      WinSetDlgItemText(dlg, IMPORT_FILE, "Datei: Spanisch Grundwortschatz.txt");
+      WinSetDlgItemText(dlg, IMPORT_FORMAT, "Form: Liste mit Tabulatoren, Zeichensatz UTF-8");
       break;
     }
     default:

@@ -535,7 +535,7 @@ Driver::Driver() {
   };
   h.statusText = [](const char* text) { g_state->status.emplace_back(text); };
   h.fileDialog = [](const pm::FileDlgInfo& info) -> std::optional<std::string> {
-    g_state->fileDialogs.push_back({info.owner, info.title, info.okButton, info.initial, info.open});
+    g_state->fileDialogs.push_back({info.owner, info.title, info.okButton, info.initial, info.open, info.filters});
     if (g_state->files.empty()) {
       ADD_FAILURE() << "file dialog \"" << cp850::to_utf8(info.title) << "\" has no queued answer";
       return std::nullopt;

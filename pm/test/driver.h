@@ -45,6 +45,7 @@ struct FileDialogRecord {
   HWND owner;
   std::string title, okButton, initial;  // code page 850
   bool open;                             // open dialog, else save-as
+  std::vector<std::string> filters;      // the file types offered, code page 850, in order
 };
 
 // What a font dialog showed when it opened.

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -72,7 +73,12 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
   const bool pattern = initial.contains(QLatin1Char('*')) || initial.contains(QLatin1Char('?'));
 
   FileDlgInfo info{hwndOwner, pfild->pszTitle ? pfild->pszTitle : "",
-                   pfild->pszOKButton ? pfild->pszOKButton : "", pfild->szFullFile, open};
+                   pfild->pszOKButton ? pfild->pszOKButton : "", pfild->szFullFile, open, {}};
+  QStringList filters;
+  for (const PCSZ* f = pfild->papszFilters; f && *f; ++f) {
+    info.filters.emplace_back(*f);
+    filters << ToQt(*f);
+  }
   Window* owner = Find(hwndOwner);
   QFileDialog dlg(owner && owner->widget ? owner->widget->window() : nullptr, ToQt(info.title));
   dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -80,9 +86,11 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
   dlg.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!info.okButton.empty()) dlg.setLabelText(QFileDialog::Accept, ToQt(info.okButton));
   dlg.setDirectory(QDir::current());
-  if (pattern)
+  if (!filters.isEmpty())
+    dlg.setNameFilters(filters);
+  if (pattern && filters.isEmpty())
     dlg.setNameFilter(NameFilter(initial));
-  else if (!initial.isEmpty())
+  else if (!pattern && !initial.isEmpty())
     dlg.selectFile(initial);
 
   // A name the program cannot hold is refused and the dialog comes again.

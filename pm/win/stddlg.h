@@ -16,6 +16,10 @@ struct FILEDLG {
   ULONG lReturn;      // DID_OK or DID_CANCEL when the dialog has ended
   PCSZ pszTitle;      // program text
   PCSZ pszOKButton;   // program text
+  // The file types offered, each "Name (pattern pattern ...)" in program
+  // text, in a list ended by nullptr; the first is chosen at the start.
+  // nullptr: a pattern given as the initial name is the only filter.
+  const PCSZ* papszFilters = nullptr;
   // In: the initial name, which may be a pattern such as "*.LXT".
   // Out: the fully qualified name chosen (program text).
   char szFullFile[PATH_MAX];

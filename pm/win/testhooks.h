@@ -22,6 +22,7 @@ struct FileDlgInfo {
   HWND owner;
   std::string title, okButton, initial;  // code page 850
   bool open;                             // open dialog, else save-as
+  std::vector<std::string> filters;      // the file types offered, code page 850
 };
 struct FontDlgInfo {
   HWND owner;

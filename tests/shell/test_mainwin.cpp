@@ -415,3 +415,32 @@ TEST_F(MainWin, TheDrillCommandsNeedAFileAndOpenTheQuerySelection) {
     EXPECT_TRUE(opened);
   }
 }
+
+TEST_F(MainWin, ImportNeedsAFileAndSaysHowItWent) {
+  Driver driver;
+  start(driver);
+  MainWindow win(hwndFrame);
+  EXPECT_FALSE(win.choose(CMD_IMPORT)) << "greyed without a file";
+  EXPECT_EQ(win.menuText(CMD_IMPORT), "&Importieren...") << "no shortcut";
+
+  std::ofstream("SPANISCH.LXT", std::ios::binary) << vocab(1, "perro");
+  std::ofstream("liste.txt") << "gato\tdie Katze\nPerro\tder Hund\n";
+  driver.chooseFile("SPANISCH.LXT");
+  win.key("Ctrl+O");
+  driver.flush();
+  driver.chooseFile("liste.txt");
+  driver.onDialog(DLG_IMPORT, [](Dialog& d) { d.press(Key::Esc); });
+  EXPECT_TRUE(win.choose(CMD_IMPORT));
+  driver.flush();
+  EXPECT_EQ(win.text(hwndStatus), "Vokabeln wurden nicht importiert  Aktive Datei: SPANISCH.LXT");
+  EXPECT_EQ(voc_index, 1);
+
+  driver.chooseFile("liste.txt");
+  driver.onDialog(DLG_IMPORT, [](Dialog& d) { d.press(Key::Enter); });
+  EXPECT_TRUE(win.choose(CMD_IMPORT));
+  driver.flush();
+  EXPECT_EQ(win.text(hwndStatus), "1 Vokabeln importiert  Aktive Datei: SPANISCH.LXT");
+  ASSERT_EQ(voc_index, 2);
+  EXPECT_STREQ(z->fremd_vok_1, "gato");
+  EXPECT_TRUE(driver.boxes().empty());
+}

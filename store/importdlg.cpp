@@ -1,0 +1,149 @@
+#include "store/importdlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "pm/base/cp850.h"
+#include "pm/win/stddlg.h"
+#include "resources/ids.h"
+#include "store/vocfile.h"
+#include "ui/shared.h"
+
+namespace {
+
+ImportPreview* g_preview = nullptr;  // of the dialog that is open
+
+const char* form_text(const ImportFile& file) {
+  switch (file.format) {
+    case ImportFormat::Export: return "Export von Lexitorium (Texte mit ~)";
+    case ImportFormat::Tabs: return "Liste mit Tabulatoren";
+    case ImportFormat::Semicolons: return "Liste mit Semikolons";
+  }
+  return "";
+}
+
+const char* code_text(ImportCode code) {
+  switch (code) {
+    case ImportCode::Utf8: return "UTF-8";
+    case ImportCode::Utf8Bom: return "UTF-8 mit Byte Order Mark";
+    case ImportCode::Cp850: return "Codepage 850";
+  }
+  return "";
+}
+
+bool checked(HWND hwnd, USHORT id) {
+  return SHORT1FROMMR(WinSendDlgItemMsg(hwnd, id, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
+}
+
+// Judges the lines with the check boxes as they stand and shows the rows
+// and the counts.
+void show_verdicts(HWND hwnd) {
+  ImportFile& file = g_preview->file;
+  Judge_Import(file, checked(hwnd, IMPORT_CUT), checked(hwnd, IMPORT_SWAP));
+  WinSendDlgItemMsg(hwnd, IMPORT_LIST, LM_DELETEALL, MPVOID, MPVOID);
+  for (const ImportLine& line : file.lines)
+    WinSendDlgItemMsg(hwnd, IMPORT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(Import_Row(line).c_str()));
+  for (int v = 0; v < IMPORT_VERDICTS; ++v) {
+    char count[16];
+    std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(file.counts[v]));
+    WinSetDlgItemText(hwnd, IMPORT_COUNT(v), count);
+  }
+}
+
+void init(HWND hwnd) {
+  const std::string name = "Datei: " + g_preview->name;
+  WinSetDlgItemText(hwnd, IMPORT_FILE, name.c_str());
+  char form[120];
+  std::snprintf(form, sizeof form, "Form: %s, Zeichensatz %s", form_text(g_preview->file),
+                code_text(g_preview->file.code));
+  WinSetDlgItemText(hwnd, IMPORT_FORMAT, form);
+  // Only a list has columns to swap.
+  WinEnableWindow(WinWindowFromID(hwnd, IMPORT_SWAP), g_preview->file.format != ImportFormat::Export);
+  show_verdicts(hwnd);
+  // Enter takes the lines at once; the list is a Tab away.
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IMPORT_TAKE));
+}
+
+void take(HWND hwnd) {
+  bool full = false;
+  g_preview->imported =
+      Append_Import(g_preview->file, {Current_Date.day, Current_Date.month, Current_Date.year}, &full);
+  if (full) DisplayMessage("Ungenügender Hauptspeicher!"_cp);
+  WinDismissDlg(hwnd, 1);
+}
+
+}  // namespace
+
+MRESULT Import_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      g_preview = static_cast<ImportPreview*>(PVOIDFROMMP(mp2));
+      init(hwnd);
+      return MRFROMLONG(TRUE);  // the focus is set
+    case WM_CONTROL: {
+      const USHORT id = SHORT1FROMMP(mp1);
+      if ((id == IMPORT_CUT || id == IMPORT_SWAP) && SHORT2FROMMP(mp1) == BN_CLICKED) show_verdicts(hwnd);
+      return MRVOID;
+    }
+    case WM_COMMAND:
+      switch (SHORT1FROMMP(mp1)) {
+        case IMPORT_TAKE:  // "~Übernehmen", and Enter
+          take(hwnd);
+          break;
+        case IMPORT_CANCEL:  // "~Abbrechen"
+        case DID_CANCEL:     // Esc
+          WinDismissDlg(hwnd, 0);
+          break;
+        default:
+          break;
+      }
+      return MRVOID;
+    case WM_HELP:
+      Dialog_Help(HELP_IMPORT);
+      return MRVOID;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+LONG Import_File_From_Disk(HWND hwnd) {
+  static const PCSZ kFilters[] = {"Textdateien (*.txt *.csv *.tsv)", "Alle Dateien (*)", nullptr};
+  FILEDLG fd{};
+  fd.cbSize = sizeof fd;
+  fd.fl = FDS_OPEN_DIALOG | FDS_CENTER;
+  fd.pszTitle = "Vokabeln importieren";
+  fd.pszOKButton = "Importieren";
+  fd.papszFilters = kFilters;
+  fd.szFullFile[0] = '\0';  // no name: the dialog starts in the current folder
+  if (WinFileDlg(HWND_DESKTOP, hwndFrame, &fd) == 0 || fd.lReturn != DID_OK) return -1;
+
+  ImportPreview preview;
+  const ImportRead read = Read_Import_File(fd.szFullFile, preview.file);
+  if (read != ImportRead::Ok) {
+    DisplayMessage(Import_Read_Message(read));
+    return -1;
+  }
+  const char* slash = std::strrchr(fd.szFullFile, '/');
+  preview.name = slash ? slash + 1 : fd.szFullFile;
+  const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwnd, Import_DlgProc, 0, DLG_IMPORT, &preview);
+  const ULONG result = WinProcessDlg(dlg);
+  WinDestroyWindow(dlg);
+  g_preview = nullptr;
+  return result == 1 ? preview.imported : -1;
+}
+
+void Import_Vocabulary() {
+  if (!is_file_active) {
+    DisplayMessage("Es ist keine Datei aktiv!");
+    return;
+  }
+  PostStatusText("Vokabeln importieren");
+  const LONG imported = Import_File_From_Disk(hwndFrame);
+  if (imported < 0) {
+    PostStatusText("Vokabeln wurden nicht importiert");
+    return;
+  }
+  // Read when the frame handles the message, which is before the next import.
+  static char text[40];
+  std::snprintf(text, sizeof text, "%ld Vokabeln importiert", static_cast<long>(imported));
+  PostStatusText(text);
+}

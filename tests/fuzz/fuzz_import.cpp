@@ -1,0 +1,112 @@
+// Feeds arbitrary bytes as a word list to the import: reads them as a file,
+// judges the lines against a small list in every setting of the two check
+// boxes, checks each judgement, appends the new lines and checks the list.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "store/dbank.h"
+#include "store/import.h"
+#include "ui/message.h"
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+  }
+}
+
+const std::string& file_name() {
+  static const std::string name = [] {
+    char dir[] = "/tmp/lexitorium-fuzz-import-XXXXXX";
+    if (mkdtemp(dir) == nullptr) std::abort();
+    return std::string(dir) + "/liste.txt";
+  }();
+  return name;
+}
+
+std::string fold(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+void add(const char* word) {
+  check(Create_Record(voc_index == 0 ? NEW_LIST : APPEND) == 0, "no room for the list");
+  std::memset(z, 0, offsetof(vocrecord, next));
+  std::strcpy(z->fremd_vok_1, word);
+  std::strcpy(z->trans_1, "x");
+}
+
+// What every judgement must keep to.
+void check_judgement(const ImportFile& f) {
+  std::unordered_set<std::string> taken;
+  const vocrecord* r = head;
+  for (LONG i = 0; i < voc_index; ++i, r = r->next) taken.insert(fold(r->fremd_vok_1));
+  ULONG sum = 0, previous = 0;
+  LONG added = 0;
+  for (ULONG c : f.counts) sum += c;
+  check(sum == f.lines.size(), "counts do not add up to the lines");
+  for (const ImportLine& l : f.lines) {
+    check(l.number > previous, "line numbers out of order");
+    previous = l.number;
+    if (l.verdict != IMPORT_NEW) continue;
+    for (const std::string& t : l.texts) {
+      check(t.size() <= VOC_TEXT - 1, "a new text is too long");
+      for (char c : t) {
+        const auto b = static_cast<unsigned char>(c);  // 0x18 and 0x19 are the arrows
+        check((b >= 0x20 && b != 0x7F) || b == 0x18 || b == 0x19, "a new text holds a control byte");
+      }
+    }
+    check(!l.texts[IMPORT_FOREIGN1].empty() && !l.texts[IMPORT_TRANS1].empty(), "a new line is incomplete");
+    check(taken.insert(fold(l.texts[IMPORT_FOREIGN1])).second, "a new line is a duplicate");
+    ++added;
+  }
+  check(voc_index + added <= VOC_MAX, "more new lines than room");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetMessageHandler([](ULONG, const char*) {});
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string& name = file_name();
+  FILE* out = std::fopen(name.c_str(), "wb");
+  check(out != nullptr && std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0, "cannot write input");
+
+  ImportFile file;
+  const ImportRead read = Read_Import_File(name.c_str(), file);
+  if (read != ImportRead::Ok) {
+    check(Import_Read_Message(read) != nullptr, "a refusal without a message");
+    return 0;
+  }
+  check(!file.lines.empty() && file.lines.size() <= IMPORT_MAX_LINES, "wrong number of lines");
+  check(Parse_Import(bytes).lines.size() == file.lines.size(), "the file reads otherwise than its bytes");
+
+  check(Reserve_Pool() == 0, "no pool");
+  for (const char* w : {"perro", "Gato", "la casa"}) add(w);
+  for (int setting = 0; setting < 4; ++setting) {
+    Judge_Import(file, setting & 1, setting & 2);
+    check_judgement(file);
+    for (const ImportLine& l : file.lines) check(!Import_Row(l).empty(), "an empty row");
+  }
+  const LONG before = voc_index;
+  const LONG appended = Append_Import(file, {1, 1, 2024});
+  check(appended == static_cast<LONG>(file.counts[IMPORT_NEW]), "not every new line appended");
+  check(voc_index == before + appended, "wrong number of entries");
+  const vocrecord* r = head;
+  for (LONG i = 1; i < voc_index; ++i) r = r->next;
+  check(r == z && z->next == schluss && schluss->next == schluss, "the list does not end at the sentinel");
+  Release_Pool();
+  voc_index = 0;
+  return 0;
+}
