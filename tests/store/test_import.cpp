@@ -98,7 +98,7 @@ TEST_F(Import, DuplicatesFollowTheRuleOfTheNewEntriesDialog) {
 }
 
 TEST_F(Import, NoRoomBeyond3000Entries) {
-  for (int i = 0; i < VOC_MAX - 2; ++i) ASSERT_NE(add(("w" + std::to_string(i)).c_str()), nullptr);
+  for (int i = 0; i < VOC_MAX - 2; ++i) ASSERT_NE(add(std::string("w").append(std::to_string(i)).c_str()), nullptr);
   const ImportFile f = judged("a;1\nw5;dup\nb;2\nc;3\n;leer\nd;4\n");
   EXPECT_EQ(verdicts(f), (std::vector<ImportVerdict>{IMPORT_NEW, IMPORT_DUPLICATE, IMPORT_NEW, IMPORT_NO_ROOM,
                                                       IMPORT_INCOMPLETE, IMPORT_NO_ROOM}));
