@@ -123,7 +123,8 @@ TEST(ProgressFigures, AtMostTwentyAreListed) {
   std::vector<Entry> entries;
   for (int i = 1; i <= 25; ++i) names.push_back(std::string("w").append(std::to_string(i)));
   for (int i = 1; i <= 25; ++i) entries.push_back({names[i - 1].c_str(), 1, i, 0});
-  const progress_stats s = List(entries).stats();
+  const List list(entries);  // the figures point into it
+  const progress_stats s = list.stats();
   ASSERT_EQ(s.missed_count, PROGRESS_MISSED_MAX);
   for (int i = 0; i < PROGRESS_MISSED_MAX; ++i) EXPECT_EQ(s.missed[i]->repeat_false, 25 - i) << "place " << i;
 
