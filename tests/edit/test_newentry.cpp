@@ -21,6 +21,7 @@
 #include "shell/lexito.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/program.h"
 #include "tests/common/tempdir.h"
 #include "ui/shared.h"
 
@@ -130,30 +131,11 @@ vocrecord* entry(LONG position) {
 
 // The program runs in a folder of its own, its current folder, with a
 // profile in place.
-class NewEntries : public testing_common::InTempDir {
+class NewEntries : public testing_common::InProgram {
  protected:
   void SetUp() override {
-    InTempDir::SetUp();
-    WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
-    is_file_active = 0;
-    voc_index = 0;
+    InProgram::SetUp();
     beeps.clear();
-  }
-  void TearDown() override {
-    if (hwndFrame) End_Main_Window();
-    Release_Pool();
-    WinSetHelpLibraryFolder(nullptr);
-    InTempDir::TearDown();
-  }
-  // Starts the program as "lexitorium [file]".
-  void start(Driver& driver, const char* file = nullptr) {
-    Load_Std_Options();
-    Write_Options(0);
-    static char name[] = "lexitorium";
-    std::string arg = file ? file : "";
-    char* argv[] = {name, arg.data(), nullptr};
-    ASSERT_EQ(Start_Main_Window(file ? 2 : 1, argv), 0);
-    driver.flush();
   }
   // Starts the program with VOK.LXT holding these bytes.
   void start_with(Driver& driver, const std::string& bytes) {

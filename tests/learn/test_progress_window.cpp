@@ -30,6 +30,7 @@
 #include "store/dbank.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/program.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -138,7 +139,7 @@ Chart paint_chart(HWND dlg, const fs::path& png) {
 }  // namespace
 
 // A list in memory, a frame, today's date and an open file.
-class ProgressWindow : public testing_common::InTempDir {
+class ProgressWindow : public testing_common::InProgram {
  protected:
   testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
 
@@ -535,29 +536,8 @@ TEST_F(ProgressWindow, HelpShowsTheLearningProgressPanel) {
 
 // ---- In the running program ------------------------------------------------------------
 
-class ProgressCommand : public testing_common::InTempDir {
+class ProgressCommand : public testing_common::InProgram {
  protected:
-  void SetUp() override {
-    InTempDir::SetUp();
-    WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
-    is_file_active = 0;
-    voc_index = 0;
-  }
-  void TearDown() override {
-    if (hwndFrame) End_Main_Window();
-    Release_Pool();
-    WinSetHelpLibraryFolder(nullptr);
-    InTempDir::TearDown();
-  }
-  static void start(Driver& driver, const char* file = nullptr) {
-    Load_Std_Options();
-    Write_Options(0);
-    static char name[] = "lexitorium";
-    std::string arg = file ? file : "";
-    char* argv[] = {name, arg.data(), nullptr};
-    ASSERT_EQ(Start_Main_Window(file ? 2 : 1, argv), 0);
-    driver.flush();
-  }
 };
 
 TEST_F(ProgressCommand, WithoutAFileTheMenuItemIsDisabled) {

@@ -14,6 +14,7 @@
 #include "shell/lexito.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/program.h"
 #include "tests/common/tempdir.h"
 #include "tests/print/fixture.h"
 #include "ui/shared.h"
@@ -55,30 +56,8 @@ inline std::vector<Entry> backwards(int n) {
   return out;
 }
 
-class ProgramTest : public testing_common::InTempDir {
+class ProgramTest : public testing_common::InProgram {
  protected:
-  void SetUp() override {
-    InTempDir::SetUp();
-    WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
-    is_file_active = 0;
-    voc_index = 0;
-  }
-  void TearDown() override {
-    if (hwndFrame) End_Main_Window();
-    Release_Pool();
-    WinSetHelpLibraryFolder(nullptr);
-    InTempDir::TearDown();
-  }
-  // Starts the program as "lexitorium [file]" with a profile in place.
-  static void start(pmtest::Driver& driver, const char* file = nullptr) {
-    Load_Std_Options();
-    Write_Options(0);
-    static char name[] = "lexitorium";
-    std::string arg = file ? file : "";
-    char* argv[] = {name, arg.data(), nullptr};
-    ASSERT_EQ(Start_Main_Window(file ? 2 : 1, argv), 0);
-    driver.flush();
-  }
   // Waits until the status line has said that jobs jobs have ended.
   static bool jobs_ended(pmtest::Driver& driver, const std::string& file, int jobs = 1) {
     return driver.deliverUntil([&] {

@@ -26,6 +26,7 @@
 #include "shell/stline.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/program.h"
 #include "tests/common/tempdir.h"
 #include "ui/shared.h"
 
@@ -52,33 +53,8 @@ std::vector<std::string> texts(const Driver& d) {
 }  // namespace
 
 // The program runs in a folder of its own, its current folder.
-class MainWin : public testing_common::InTempDir {
+class MainWin : public testing_common::InProgram {
  protected:
-  void SetUp() override {
-    InTempDir::SetUp();
-    WinSetHelpLibraryFolder(LEXITO_HLP_DIR);
-    is_file_active = 0;
-    voc_index = 0;
-  }
-  void TearDown() override {
-    if (hwndFrame) End_Main_Window();
-    Release_Pool();
-    WinSetHelpLibraryFolder(nullptr);
-    InTempDir::TearDown();
-  }
-  // Starts the program as "lexitorium [file]", with a profile in place
-  // unless told otherwise.
-  void start(Driver& driver, const char* file = nullptr, bool profile = true) {
-    if (profile) {
-      Load_Std_Options();
-      Write_Options(0);
-    }
-    static char name[] = "lexitorium";
-    std::string arg = file ? file : "";
-    char* argv[] = {name, arg.data(), nullptr};
-    ASSERT_EQ(Start_Main_Window(file ? 2 : 1, argv), 0);
-    driver.flush();
-  }
 };
 
 TEST_F(MainWin, FirstStartWithoutFileOrProfile) {
