@@ -139,7 +139,7 @@ Chart paint_chart(HWND dlg, const fs::path& png) {
 }  // namespace
 
 // A list in memory, a frame, today's date and an open file.
-class ProgressWindow : public testing_common::InProgram {
+class ProgressWindow : public testing_common::InTempDir {
  protected:
   testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
 

@@ -20,7 +20,7 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
-#include "tests/common/bound.h"
+#include "tests/common/frame.h"
 #include "tests/common/programhelp.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -30,8 +30,6 @@ using pmtest::Driver;
 using pmtest::Key;
 
 namespace {
-
-constexpr DlgTemplate kFrame = {9310, "Rahmen", FS_DLGBORDER, 300, 40, nullptr, 0};
 
 constexpr voc_date kToday = {7, 3, 2025};
 constexpr voc_date kNever = {1, 1, 1};
@@ -89,24 +87,11 @@ void type_date(Dialog& d, USHORT day, USHORT month, USHORT year, const char* dd,
 
 // An open file with a list in memory, a frame that logs status texts and
 // stored options to start from.
-class Query : public ::testing::Test {
+class Query : public testing_common::WithFrame {
  protected:
-  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
-
-  static MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_STATUSTEXT) {
-      WinNoteStatusText(static_cast<const char*>(PVOIDFROMMP(mp1)));
-      return MRVOID;
-    }
-    return WinDefDlgProc(hwnd, msg, mp1, mp2);
-  }
-
   void SetUp() override {
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FrameProc, 0, kFrame.id, nullptr);
-    ASSERT_NE(hwndFrame, 0u);
+    WithFrame::SetUp();
     hwndClient = hwndFrame;
-    Init_Message_Box();
-    ASSERT_EQ(Reserve_Pool(), 0);
     is_file_active = 1;
     hHelp = 0;
     Current_Date = DATETIME{};
@@ -119,11 +104,9 @@ class Query : public ::testing::Test {
     status = 0;
   }
   void TearDown() override {
-    Release_Pool();
     is_file_active = 0;
-    SetMessageHandler(nullptr);
-    WinDestroyWindow(hwndFrame);
-    hwndFrame = hwndClient = 0;
+    hwndClient = 0;
+    WithFrame::TearDown();
   }
 
   static void add(const char* foreign, const char* german, SHORT ls, voc_date input = {1, 1, 2000},

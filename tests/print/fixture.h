@@ -21,23 +21,12 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "tests/common/bound.h"
+#include "tests/common/frame.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
 
 namespace print_test {
-
-// Stands in for the main frame: the status texts posted to it go to the
-// driver's log as they came.
-inline constexpr DlgTemplate kFrame = {9100, "Rahmen", FS_DLGBORDER, 300, 40, nullptr, 0};
-
-inline MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_STATUSTEXT) {
-    WinNoteStatusText(static_cast<const char*>(PVOIDFROMMP(mp1)));
-    return MRVOID;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
 
 struct Entry {
   const char* foreign;  // code page 850
@@ -118,24 +107,11 @@ inline std::vector<std::string> text_lines(const std::vector<std::string>& page)
 
 // The test's list in a fresh pool, a frame stand-in and the program's
 // error box; each test in a folder of its own.
-class PrintTest : public testing_common::InTempDir {
+class PrintTest : public testing_common::WithFrame {
  protected:
-  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
-
   void SetUp() override {
-    InTempDir::SetUp();
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FrameProc, 0, kFrame.id, nullptr);
-    ASSERT_NE(hwndFrame, 0u);
-    Init_Message_Box();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    WithFrame::SetUp();
     Load_Std_Options();
-  }
-  void TearDown() override {
-    Release_Pool();
-    SetMessageHandler(nullptr);
-    WinDestroyWindow(hwndFrame);
-    hwndFrame = 0;
-    InTempDir::TearDown();
   }
 
   static vocrecord* add(const Entry& e) {

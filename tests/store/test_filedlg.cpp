@@ -20,6 +20,7 @@
 #include "store/filedlg.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/frame.h"
 #include "tests/common/programhelp.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
@@ -32,42 +33,18 @@ using pmtest::Key;
 
 namespace {
 
-// Stands in for the main frame: the status texts posted to it go to the
-// driver's log as they came (the main window composes the status line).
-constexpr DlgTemplate kFrame = {9100, "Rahmen"_cp, FS_DLGBORDER, 300, 40, nullptr, 0};
-
-MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_STATUSTEXT) {
-    WinNoteStatusText(static_cast<const char*>(PVOIDFROMMP(mp1)));
-    return MRVOID;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
-
 const ULONG kErrorStyle = MB_OK | MB_ERROR | MB_MOVEABLE;
 
 }  // namespace
 
 // Each test runs in a folder of its own, its current folder.
-class FileDialogs : public testing_common::InTempDir {
+class FileDialogs : public testing_common::WithFrame {
  protected:
-  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
   void SetUp() override {
-    InTempDir::SetUp();
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FrameProc, 0, kFrame.id, nullptr);
-    ASSERT_NE(hwndFrame, 0u);
-    Init_Message_Box();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    WithFrame::SetUp();
     is_file_active = 0;
     std::strcpy(Current_File, "vorher");
     Current_File_Only[0] = '\0';
-  }
-  void TearDown() override {
-    Release_Pool();
-    SetMessageHandler(nullptr);
-    WinDestroyWindow(hwndFrame);
-    hwndFrame = 0;
-    InTempDir::TearDown();
   }
   static ULONG new_file() { return WinDlgBox(HWND_DESKTOP, hwndFrame, New_File_DlgProc, 0, 800, nullptr); }
 };

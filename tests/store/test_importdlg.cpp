@@ -19,6 +19,7 @@
 #include "store/importdlg.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/frame.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -29,18 +30,6 @@ using pmtest::Driver;
 using pmtest::Key;
 
 namespace {
-
-// Stands in for the main frame: the status texts posted to it go to the
-// driver's log.
-constexpr DlgTemplate kFrame = {9100, "Rahmen"_cp, FS_DLGBORDER, 300, 40, nullptr, 0};
-
-MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_STATUSTEXT) {
-    WinNoteStatusText(static_cast<const char*>(PVOIDFROMMP(mp1)));
-    return MRVOID;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
 
 // Every entry's bytes up to the link, in list order.
 std::vector<std::string> snapshot() {
@@ -54,15 +43,10 @@ const std::vector<std::string> kNotImported = {"Vokabeln importieren", "Vokabeln
 
 }  // namespace
 
-class ImportDialog : public testing_common::InTempDir {
+class ImportDialog : public testing_common::WithFrame {
  protected:
-  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
   void SetUp() override {
-    InTempDir::SetUp();
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FrameProc, 0, kFrame.id, nullptr);
-    ASSERT_NE(hwndFrame, 0u);
-    Init_Message_Box();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    WithFrame::SetUp();
     voc_index = 0;
     is_file_active = 1;
     Current_Date = {};
@@ -70,13 +54,6 @@ class ImportDialog : public testing_common::InTempDir {
     Current_Date.month = 3;
     Current_Date.year = 1998;
     add("perro", "der Hund");
-  }
-  void TearDown() override {
-    Release_Pool();
-    SetMessageHandler(nullptr);
-    WinDestroyWindow(hwndFrame);
-    hwndFrame = 0;
-    InTempDir::TearDown();
   }
   static void add(const char* foreign, const char* german) {
     ASSERT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
