@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "edit/edit.h"
 #include "pm/base/cp850.h"
 #include "pm/win/pmwin.h"
@@ -74,23 +75,8 @@ std::string MakeWordList(const std::filesystem::path& folder) {
 }
 
 // ---- Measuring ---------------------------------------------------------------------
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double Timed(F&& step) {
-  const double t0 = ThreadSeconds();
-  step();
-  Settle();
-  return ThreadSeconds() - t0;
-}
+using bench::Settle;
+using bench::Timed;
 
 std::string g_wordList;  // program text name of the file
 
@@ -140,33 +126,10 @@ void BM_import_preview(benchmark::State& state) {
 }
 BENCHMARK(BM_import_preview)->Name("import_preview")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      ms.push_back(r.GetAdjustedRealTime());
-      listMs.push_back(r.counters.at("list_editor_ms").value);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  static double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-  std::vector<double> ms, listMs;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::vector<char*> args(argv, argv + argc);
-  char reps[] = "--benchmark_repetitions=5";
-  args.insert(args.begin() + 1, reps);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  bench::Initialize(argc, argv);
   WinInitialize(0);
   Bind_Resources();
   if (Reserve_Pool() != 0) return 1;
@@ -175,14 +138,14 @@ int main(int argc, char** argv) {
   if (mkdtemp(folder) == nullptr) return 1;
   cp850::from_utf8(MakeWordList(folder), g_wordList);
 
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::filesystem::remove_all(folder);
   Release_Pool();
 
-  const double preview = RatioReporter::Median(reporter.ms);
-  const double list = RatioReporter::Median(reporter.listMs);
+  const double preview = reporter.Median("import_preview", "ms");
+  const double list = reporter.Median("import_preview", "list_editor_ms");
   const double ratio = list > 0 ? preview / list : 0;
   const bool ok = list > 0 && ratio <= kLimit;
   std::printf("\nMedians of the repetitions (processor time of the user-interface thread):\n");

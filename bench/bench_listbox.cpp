@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "edit/edit.h"
 #include "pm/base/cp850.h"
 #include "pm/win/pmwin.h"
@@ -139,27 +140,9 @@ void SortClick() {
 }
 
 // ---- Measuring ---------------------------------------------------------------------
-// Handles what the step left behind: the delayed layout, then the painting.
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-// The time of a step is the processor time of this thread, which does all
-// of the work (Qt paints here too): other programs on the machine then
-// disturb the ratios less than they would disturb wall-clock times.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double Timed(F&& step) {
-  const double t0 = ThreadSeconds();
-  step();
-  Settle();
-  return ThreadSeconds() - t0;
-}
+using bench::Settle;
+using bench::ThreadSeconds;
+using bench::Timed;
 
 // ---- The floor: a plain QListWidget ---------------------------------------------------
 // Of the list box's size and font, shown beside the dialog, filled with the
@@ -334,46 +317,10 @@ LIST_BENCH(BM_search_marks_all, "search_marks_all");
 LIST_BENCH(BM_delete_marked, "delete_marked");
 LIST_BENCH(BM_sort_click, "sort_click");
 
-// Keeps every repetition; the summary gives the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  struct Rep {
-    double ms, floorMs, ratio, addItemMs, addItemsMs;
-  };
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      auto counter = [&r](const char* name) {
-        const auto it = r.counters.find(name);
-        return it == r.counters.end() ? 0.0 : it->second.value;
-      };
-      reps[r.run_name.function_name].push_back({r.GetAdjustedRealTime(), counter("floor_ms"), counter("ratio"),
-                                                counter("add_item_ms"), counter("add_items_ms")});
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  static double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-  double Median(const std::string& name, double Rep::*field) const {
-    std::vector<double> v;
-    for (const Rep& r : reps.at(name)) v.push_back(r.*field);
-    return Median(v);
-  }
-  std::map<std::string, std::vector<Rep>> reps;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Five repetitions unless the command line says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  char reps[] = "--benchmark_repetitions=5";
-  args.insert(args.begin() + 1, reps);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  bench::Initialize(argc, argv);
   WinInitialize(0);
   Bind_Resources();
   if (Reserve_Pool() != 0) return 1;
@@ -404,24 +351,23 @@ int main(int argc, char** argv) {
   MakeFloor();
   Settle();
 
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  using Rep = RatioReporter::Rep;
   std::printf("\nMedians of the repetitions (processor time of the user-interface thread):\n");
   bool ok = true;
   auto line = [&](const std::string& name, const char* floor, double limit) {
-    if (!reporter.reps.count(name)) return;
-    const double r = reporter.Median(name, &Rep::ratio);
+    if (!reporter.Has(name)) return;
+    const double r = reporter.Median(name, "ratio");
     ok = ok && r <= limit;
     std::printf("%-16s %8.2f ms / %-22s %7.2f ms = %7.2f  (limit %.1f) %s\n", name.c_str(),
-                reporter.Median(name, &Rep::ms), floor, reporter.Median(name, &Rep::floorMs), r, limit,
+                reporter.Median(name, "ms"), floor, reporter.Median(name, "floor_ms"), r, limit,
                 r <= limit ? "ok" : "TOO SLOW");
   };
-  if (reporter.reps.count("build_rows")) {
-    const double each = reporter.Median("build_rows", &Rep::addItemMs);
-    const double all = reporter.Median("build_rows", &Rep::addItemsMs);
+  if (reporter.Has("build_rows")) {
+    const double each = reporter.Median("build_rows", "add_item_ms");
+    const double all = reporter.Median("build_rows", "add_items_ms");
     std::printf("plain list filled: addItem per row %.2f ms, addItems %.2f ms; the floor is the faster, %s\n", each,
                 all, each <= all ? "addItem" : "addItems");
   }

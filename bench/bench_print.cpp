@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "pm/base/dosthread.h"
 #include "pm/win/testhooks.h"
 #include "print/print.h"
@@ -43,11 +44,7 @@ namespace {
 
 fs::path g_dir;  // the PDF files go here
 
-double ThreadSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::ThreadSeconds;
 
 template <class F>
 double Timed(F&& f) {
@@ -170,40 +167,10 @@ void BM_start_printing(benchmark::State& state) {
 PRINT_BENCH(BM_print_job, "print_job");
 PRINT_BENCH(BM_start_printing, "start_printing")->Iterations(10);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  struct Rep {
-    double ms, floorMs, ratio;
-  };
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      auto counter = [&r](const char* name) {
-        const auto it = r.counters.find(name);
-        return it == r.counters.end() ? 0.0 : it->second.value;
-      };
-      reps[r.run_name.function_name].push_back({r.GetAdjustedRealTime(), counter("floor_ms"), counter("ratio")});
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name, double Rep::*field) const {
-    std::vector<double> v;
-    for (const Rep& r : reps.at(name)) v.push_back(r.*field);
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-  std::map<std::string, std::vector<Rep>> reps;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::vector<char*> args(argv, argv + argc);
-  char reps[] = "--benchmark_repetitions=5";
-  args.insert(args.begin() + 1, reps);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  bench::Initialize(argc, argv);
   char tpl[] = "/tmp/lexitorium-bench-print-XXXXXX";
   if (mkdtemp(tpl) == nullptr) return 1;
   g_dir = tpl;
@@ -215,27 +182,27 @@ int main(int argc, char** argv) {
   // The dialog lists one queue, which prints into a PDF file.
   pm::TestHooks().queues = std::vector<pm::QueueStandIn>{{"PDF", "CUPS-PDF", "", "", (g_dir / "dialog.pdf").string()}};
 
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   DosWaitAllThreads();
 
   bool ok = true;
   std::printf("\nMedians of the repetitions (processor time of the thread that works), 3000 entries, 58 pages:\n");
-  if (reporter.reps.count("print_job")) {
-    const double r = reporter.Median("print_job", &RatioReporter::Rep::ratio);
+  if (reporter.Has("print_job")) {
+    const double r = reporter.Median("print_job", "ratio");
     ok = ok && r <= 1.5;
     std::printf("print job %8.2f ms / plain QPrinter %8.2f ms = %5.2f  (limit 1.5) %s\n",
-                reporter.Median("print_job", &RatioReporter::Rep::ms),
-                reporter.Median("print_job", &RatioReporter::Rep::floorMs), r, r <= 1.5 ? "ok" : "TOO SLOW");
+                reporter.Median("print_job", "ms"),
+                reporter.Median("print_job", "floor_ms"), r, r <= 1.5 ? "ok" : "TOO SLOW");
   }
-  if (reporter.reps.count("start_printing")) {
-    const double r = reporter.Median("start_printing", &RatioReporter::Rep::ratio);
+  if (reporter.Has("start_printing")) {
+    const double r = reporter.Median("start_printing", "ratio");
     ok = ok && r <= 0.1;
     std::printf("\"~Druck starten\" on the user-interface thread %6.2f ms, the job on its own thread %8.2f ms:"
                 " %5.3f of it  (limit 0.1) %s\n",
-                reporter.Median("start_printing", &RatioReporter::Rep::ms),
-                reporter.Median("start_printing", &RatioReporter::Rep::floorMs), r, r <= 0.1 ? "ok" : "TOO SLOW");
+                reporter.Median("start_printing", "ms"),
+                reporter.Median("start_printing", "floor_ms"), r, r <= 0.1 ? "ok" : "TOO SLOW");
   }
   pm::TestHooks().queues.reset();
   Release_Pool();

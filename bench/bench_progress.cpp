@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "learn/learn.h"
 #include "pm/win/gpi.h"
 #include "pm/win/pmwin.h"
@@ -90,19 +91,8 @@ MRESULT BenchDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return r;
 }
 
-// The processor time of this thread, which does all of the work (Qt paints
-// here too): other programs on the machine disturb the ratio less than they
-// would disturb wall-clock times.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Handles what is left: the delayed layout, then the painting.
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using bench::Settle;
+using bench::ThreadSeconds;
 
 // Opens the window on the list there is, until it is shown and its chart
 // painted; the seconds it took. The window goes again afterwards, unmeasured.
@@ -155,43 +145,10 @@ void BM_open(benchmark::State& state) {
 }
 BENCHMARK(BM_open)->Name("open_3000_vs_10")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Keeps every repetition; the summary gives the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  struct Rep {
-    double ms, smallMs, ratio;
-  };
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      auto counter = [&r](const char* name) {
-        const auto it = r.counters.find(name);
-        return it == r.counters.end() ? 0.0 : it->second.value;
-      };
-      reps.push_back({r.GetAdjustedRealTime(), counter("small_ms"), counter("ratio")});
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(double Rep::*field) const {
-    std::vector<double> v;
-    for (const Rep& r : reps) v.push_back(r.*field);
-    std::sort(v.begin(), v.end());
-    if (v.empty()) return 0;
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-  std::vector<Rep> reps;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Five repetitions unless the command line says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  char reps[] = "--benchmark_repetitions=5";
-  args.insert(args.begin() + 1, reps);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  bench::Initialize(argc, argv);
   WinInitialize(0);
   Bind_Resources();
   Current_Date.day = 14;
@@ -204,16 +161,16 @@ int main(int argc, char** argv) {
   std::string ignored;
   Open(&ignored);
 
-  RatioReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   Release_Pool();
 
-  if (reporter.reps.empty()) return 1;
-  const double ratio = reporter.Median(&RatioReporter::Rep::ratio);
+  if (!reporter.Has("open_3000_vs_10")) return 1;
+  const double ratio = reporter.Median("open_3000_vs_10", "ratio");
   std::printf("\nMedians of the repetitions (processor time of the user-interface thread):\n");
   std::printf("%-16s %8.2f ms / 10 entries %7.2f ms = %5.2f  (limit %.1f) %s\n", "open 3000",
-              reporter.Median(&RatioReporter::Rep::ms), reporter.Median(&RatioReporter::Rep::smallMs), ratio, kLimit,
+              reporter.Median("open_3000_vs_10", "ms"), reporter.Median("open_3000_vs_10", "small_ms"), ratio, kLimit,
               ratio <= kLimit ? "ok" : "TOO SLOW");
   return ratio <= kLimit ? 0 : 1;
 }
