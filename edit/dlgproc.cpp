@@ -383,7 +383,7 @@ MRESULT Change_Voc_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-// ---- Search (dialog 1600) and mark specification (dialog 2000) ----
+// ---- Search (dialog 1600) and marking by conditions (dialog 2000) ----
 
 namespace {
 

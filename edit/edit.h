@@ -1,5 +1,5 @@
 // Editing the vocabulary list: the new entries dialog, the list editor with
-// its change, search and mark specification dialogs, and the main window's
+// its change, search and marking by conditions dialogs, and the main window's
 // commands that open them. The dialog procedures are in dlgproc.cpp, their
 // initialisers in init.cpp.
 #pragma once
@@ -45,7 +45,7 @@ void ShowDS_Change_Dlg(HWND hwnd);
 // Writes every control back into the entry Position.
 void Save_Change_Dlg(HWND hwnd);
 
-// ---- Search (dialog 1600) and mark specification (dialog 2000) ----
+// ---- Search (dialog 1600) and marking by conditions (dialog 2000) ----
 // Both mark entries in the list editor's list box (EDITVOC_LIST of
 // hwndEditVoc): row i shows the entry at list position i + 1.
 

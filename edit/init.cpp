@@ -192,7 +192,7 @@ void Save_Change_Dlg(HWND hwnd) {
   r->repeat_true = read_counter(hwnd, CHANGE_TRUE);
 }
 
-// ---- Mark specification (dialog 2000) ----
+// ---- Marking by conditions (dialog 2000) ----
 
 namespace {
 

@@ -308,7 +308,7 @@ constexpr DlgControl kSearch[] = {
 constexpr DlgTemplate kDlg1600 = {DLG_SEARCH, "Suchen von Vokabeln", FS_DLGBORDER | FS_TITLEBAR, 272, 90, kSearch,
                                   std::size(kSearch)};
 
-// 2000: mark specification. The conditions on the left, the stage range
+// 2000: marking by conditions. The conditions on the left, the stage range
 // and the date range on the right; the stage fields and the date controls
 // are enabled only while their condition is checked.
 constexpr ULONG kNumber = kEntry | ES_RIGHT;  // the number fields read 4 characters

@@ -171,7 +171,7 @@ constexpr USHORT SEARCH_CANCEL = 1607;
 constexpr USHORT SEARCH_HELP = 1608;
 constexpr USHORT HELP_SEARCH = 20012;
 
-// ---- Dialog 2000: mark specification ----------------------------------------------------------------
+// ---- Dialog 2000: marking by conditions -------------------------------------------------------------
 constexpr USHORT DLG_SPECIFY = 2000;
 constexpr USHORT SPECIFY_HEADING = 2001;
 constexpr USHORT SPECIFY_RULE = 2002;

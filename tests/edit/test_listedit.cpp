@@ -382,7 +382,7 @@ TEST_F(ListEditor, MarkAndUnmarkAllButtonsKeepTheFocusInTheList) {
   EXPECT_TRUE(driver.boxes().empty());
 }
 
-TEST_F(ListEditor, SearchReplacesAndSpecificationAddsMarks) {
+TEST_F(ListEditor, SearchReplacesAndConditionsAddMarks) {
   add_words({"a1", "b2", "c1", "d2"});
   add("e3", "", 3);
   Driver driver;

@@ -1,4 +1,4 @@
-// The search dialog and the mark specification, driven as a user would, on
+// The search dialog and the marking by conditions, driven as a user would, on
 // a stand-in for the list editor: a dialog of the tests' own with the list
 // box EDITVOC_LIST, one row per entry, set as hwndEditVoc.
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ struct Entry {
   voc_date last_repeat = kNever;
 };
 
-// The entries of the mark specification tests, row by row.
+// The entries of the tests of marking by conditions, row by row.
 const Entry kStaged[] = {
     {{"uno"}, 1, {1, 1, 2023}, kNever},             // 0
     {{"dos"}, 3, {15, 3, 2023}, {10, 4, 2023}},     // 1
@@ -62,7 +62,7 @@ const Entry kStaged[] = {
 };
 const Rows kNeverAsked = {0, 2, 4};
 
-// What the user sets in the mark specification before "~OK"; a range is
+// What the user sets in the conditions dialog before "~OK"; a range is
 // typed only while its condition is on.
 struct Conditions {
   bool new_voc = false, stage = false, date = false;
@@ -139,8 +139,8 @@ class Marking : public testing_common::InTempDir {
     e.selectRows(EDITVOC_LIST, rows);
   }
 
-  // As the list editor opens them: the search in three steps, the mark
-  // specification with WinDlgBox.
+  // As the list editor opens them: the search in three steps, the marking by
+  // conditions with WinDlgBox.
   static ULONG search() {
     const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwndEditVoc, Search_Voc_DlgProc, 0, DLG_SEARCH, nullptr);
     EXPECT_NE(dlg, 0u);
@@ -329,7 +329,7 @@ TEST_F(Marking, SearchOnAnEmptyListFindsNothing) {
   EXPECT_EQ(driver.boxes()[0].text, "Es konnte kein Datensatz gefunden werden!");
 }
 
-// ---- Mark specification ---------------------------------------------------------
+// ---- Marking by conditions ------------------------------------------------------
 
 TEST_F(Marking, SpecifyMarksTheEntriesMeetingEveryCheckedCondition) {
   fill(kStaged);
