@@ -79,13 +79,15 @@ class CupsScheduler {
     return {};
   }
 
-  // Adds a PDF queue on cups-pdf for A4 paper; empty when done.
+  // Adds a PDF queue on cups-pdf for A4 paper, which turns jobs into
+  // PostScript with pdftocairo so that their text stays readable; empty when
+  // done.
   std::string AddPdfQueue(const std::string& name) {
     std::string out;
     for (int attempt = 0; attempt < 5; ++attempt) {  // a scheduler just started may still refuse
       bool ok = false;
       out = run(std::string(kLpadmin) + " -p '" + name + "' -E -v cups-pdf:/ -P " + kCupsPdfPpd +
-                    " -o PageSize=A4 -o printer-error-policy=abort-job 2>&1",
+                    " -o PageSize=A4 -o printer-error-policy=abort-job -o pdftops-renderer-default=pdftocairo 2>&1",
                 &ok);
       if (ok) return {};
       std::this_thread::sleep_for(std::chrono::milliseconds(200));

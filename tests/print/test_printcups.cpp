@@ -1,18 +1,20 @@
 // Printing on real CUPS queues: a private scheduler (tests/print/cups.h)
 // with a PDF queue on cups-pdf. The running program prints a 53-entry list
 // through the real dialog and job; the PDF that cups-pdf writes is read back
-// as text. Where CUPS, cups-pdf or poppler-utils are missing the tests skip,
+// as text. The queue turns the job into PostScript with pdftocairo, which
+// keeps the text readable; other renderers hand cups-pdf a font whose
+// characters read back as other characters. Where CUPS, cups-pdf or poppler-utils are missing the tests skip,
 // unless LEXITO_REQUIRE_CUPS=1 (the test command) makes that a failure.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "pm/base/cp850.h"
 #include "resources/ids.h"
 #include "tests/print/cups.h"
 #include "tests/print/mainwin.h"
@@ -33,67 +35,6 @@ std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
-
-// Unicode code points of UTF-8 text.
-std::u32string code_points(const std::string& utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-    for (int k = 1; k < n && i + k < utf8.size(); ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += c;
-    i += static_cast<std::size_t>(n);
-  }
-  return out;
-}
-
-// On its way through the queue (PostScript, then Ghostscript in cups-pdf)
-// the font that Qt embedded becomes one whose characters read back as other
-// characters: the same letter always as the same one, and one letter even
-// as a blank. So the text read from the PDF is compared with the text
-// expected through one consistent substitution: a blank must read as a
-// blank, each character always as the same one, and no two characters as
-// the same one, the blank aside. The lines, their columns and every
-// character's place are checked; only the letters' names are learned.
-class Substitution {
- public:
-  // Whether the printed line is the expected one; the first difference
-  // goes to why.
-  bool Matches(const std::string& printedUtf8, const std::string& expected, std::string* why) {
-    std::u32string printed = code_points(printedUtf8);
-    if (printed.size() > expected.size()) {
-      *why = "length " + std::to_string(printed.size()) + " instead of " + std::to_string(expected.size());
-      return false;
-    }
-    printed.resize(expected.size(), U' ');  // what read as blanks at the end was cut off
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const auto e = static_cast<unsigned char>(expected[i]);
-      const char32_t p = printed[i];
-      const std::string at = "column " + std::to_string(i) + " ('" + std::string(1, static_cast<char>(e)) + "'): ";
-      if (e == ' ' && p != U' ') {
-        *why = at + "a character where a blank belongs";
-        return false;
-      }
-      auto [it, added] = read_.try_emplace(e, p);
-      if (it->second != p) {
-        *why = at + "reads differently than before";
-        return false;
-      }
-      if (p == U' ') continue;
-      auto [back, addedBack] = written_.try_emplace(p, e);
-      if (back->second != e) {
-        *why = at + "reads like another character";
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  std::map<unsigned char, char32_t> read_;
-  std::map<char32_t, unsigned char> written_;
-};
 
 // The PDF files cups-pdf has written since the time given.
 std::vector<fs::path> pdfs_since(fs::file_time_type since) {
@@ -180,18 +121,12 @@ TEST_F(CupsPrinting, A53EntryListComesOutAsTwoPagesInTheChosenOrder) {
   ASSERT_EQ(second.size(), 2u + 1);
   // In columns of 10 characters per inch: the heading and the rule start
   // after 5 mm, the entry lines after 10 mm.
-  Substitution font;
-  std::string why;
   for (const auto& page : {first, second}) {
-    EXPECT_TRUE(font.Matches(page[0], "  " + rtrim(PRINT_HEADING_TEXT), &why)) << "heading: " << why;
-    EXPECT_TRUE(font.Matches(page[1], "  " + rtrim(PRINT_RULE_TEXT), &why)) << "rule: " << why;
+    EXPECT_EQ(page[0], "  " + rtrim(cp850::to_utf8(PRINT_HEADING_TEXT)));
+    EXPECT_EQ(page[1], "  " + rtrim(cp850::to_utf8(PRINT_RULE_TEXT)));
   }
-  for (std::size_t k = 0; k < 52; ++k)
-    EXPECT_TRUE(font.Matches(first[2 + k], "    " + rtrim(lines[k]), &why)) << "line " << k + 1 << ": " << why;
-  EXPECT_TRUE(font.Matches(second[2], "    " + rtrim(lines[52]), &why)) << "line 53: " << why;
-  // One line in another line's place does not read through the same letters.
-  Substitution other = font;
-  EXPECT_FALSE(other.Matches(first[2], "    " + rtrim(lines[1]), &why));
+  for (std::size_t k = 0; k < 52; ++k) EXPECT_EQ(first[2 + k], "    " + rtrim(cp850::to_utf8(lines[k]))) << k + 1;
+  EXPECT_EQ(second[2], "    " + rtrim(cp850::to_utf8(lines[52])));
   fs::remove(pdf);
 }
 
