@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/listorder.h"
 #include "bench/measure.h"
 #include "edit/edit.h"
 #include "pm/base/cp850.h"
@@ -86,18 +87,8 @@ void MakeList() {
   }
 }
 
-std::vector<vocrecord*> ListOrder() {
-  std::vector<vocrecord*> order;
-  for (vocrecord* r = head; r != schluss; r = r->next) order.push_back(r);
-  return order;
-}
-
-void Relink(const std::vector<vocrecord*>& order) {
-  for (std::size_t i = 0; i + 1 < order.size(); ++i) order[i]->next = order[i + 1];
-  order.back()->next = schluss;
-  head = order.front();
-  z = order.back();
-}
+using bench::ListOrder;
+using bench::Relink;
 
 // ---- What the user does in the list editor --------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/listorder.h"
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
 #include "store/dbank.h"
@@ -88,15 +89,7 @@ void BM_read_baseline(benchmark::State& state) {
 // The list in file order, to restore before every sort.
 std::vector<vocrecord*> file_order() {
   load();
-  std::vector<vocrecord*> order;
-  for (vocrecord* r = head; r != schluss; r = r->next) order.push_back(r);
-  return order;
-}
-
-void relink(const std::vector<vocrecord*>& order) {
-  for (std::size_t i = 0; i + 1 < order.size(); ++i) order[i]->next = order[i + 1];
-  order.back()->next = schluss;
-  head = order.front();
+  return bench::ListOrder();
 }
 
 template <vocrecord* (*sort)(vocrecord*)>
@@ -104,7 +97,7 @@ void BM_sort(benchmark::State& state) {
   const std::vector<vocrecord*> order = file_order();
   for (auto _ : state) {
     state.PauseTiming();
-    relink(order);
+    bench::Relink(order);
     state.ResumeTiming();
     Get_schluss();
     head = sort(head);
