@@ -18,17 +18,12 @@
 
 namespace {
 
-// The notices of "~Speichern": a box of its own, owned by the dialog.
-void Entry_Information(HWND hwnd, const char* text) {
-  WinMessageBox(HWND_DESKTOP, hwnd, text, "Information", ID_MESSAGEBOX, MB_OK | MB_INFORMATION | MB_MOVEABLE);
-}
-
 // The learning stage of the checked radio button "1" to "10".
 SHORT Checked_Stage(HWND hwnd) {
-  for (int stage = 1; stage <= 10; ++stage)
+  for (SHORT stage = LS_FIRST; stage <= LS_LAST; ++stage)
     if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, NEWENTRY_LS(stage), BM_QUERYCHECK, MPVOID, MPVOID)) == 1)
-      return static_cast<SHORT>(stage);
-  return 1;  // one of them is always checked; the opening checks "1"
+      return stage;
+  return LS_FIRST;  // one of them is always checked; the opening checks "1"
 }
 
 // "~Speichern": the checks in their order, then one new record at the end of
@@ -41,43 +36,32 @@ void Save_Entry(HWND hwnd) {
   }
   WinQueryDlgItemText(hwnd, NEWENTRY_FOREIGN1, sizeof text, text);
   if (text[0] == '\0') {
-    Entry_Information(hwnd, "Bitte geben Sie eine Vokabel ein!");
+    Show_Information(hwnd, "Bitte geben Sie eine Vokabel ein!");
     return;
   }
   WinQueryDlgItemText(hwnd, NEWENTRY_TRANS1, sizeof text, text);
   if (text[0] == '\0') {
-    Entry_Information(hwnd, "Bitte geben Sie die Deutsche Bedeutung ein!");
+    Show_Information(hwnd, "Bitte geben Sie die Deutsche Bedeutung ein!");
     return;
   }
   WinQueryDlgItemText(hwnd, NEWENTRY_FOREIGN1, sizeof text, text);
   if (SearchDoubleVoc(text) == 0) {
-    Entry_Information(hwnd, "Vokabel schon vorhanden!");
+    Show_Information(hwnd, "Vokabel schon vorhanden!");
     return;
   }
-  if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) {
+  char texts[6][VOC_TEXT];
+  const USHORT ids[6] = {NEWENTRY_FOREIGN1, NEWENTRY_FOREIGN2, NEWENTRY_TRANS1,
+                         NEWENTRY_TRANS2,   NEWENTRY_TRANS3,   NEWENTRY_TRANS4};
+  for (std::size_t t = 0; t < 6; ++t) WinQueryDlgItemText(hwnd, ids[t], VOC_TEXT, texts[t]);
+  const voc_date today = {Current_Date.day, Current_Date.month, Current_Date.year};
+  if (Append_Entry({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, today, Checked_Stage(hwnd)) ==
+      nullptr) {
     DisplayMessage("Ungenügender Hauptspeicher!"_cp);
     return;
   }
   WinSetDlgItemShort(hwnd, NEWENTRY_COUNT, static_cast<USHORT>(voc_index), FALSE);
 
-  // Every byte up to the link is set, so that nothing of an earlier record
-  // in the same block reaches the file.
-  std::memset(z, 0, offsetof(vocrecord, next));
-  WinQueryDlgItemText(hwnd, NEWENTRY_FOREIGN1, VOC_TEXT, z->fremd_vok_1);
-  WinQueryDlgItemText(hwnd, NEWENTRY_FOREIGN2, VOC_TEXT, z->fremd_vok_2);
-  WinQueryDlgItemText(hwnd, NEWENTRY_TRANS1, VOC_TEXT, z->trans_1);
-  WinQueryDlgItemText(hwnd, NEWENTRY_TRANS2, VOC_TEXT, z->trans_2);
-  WinQueryDlgItemText(hwnd, NEWENTRY_TRANS3, VOC_TEXT, z->trans_3);
-  WinQueryDlgItemText(hwnd, NEWENTRY_TRANS4, VOC_TEXT, z->trans_4);
-  z->input = {Current_Date.day, Current_Date.month, Current_Date.year};
-  z->ls = Checked_Stage(hwnd);
-  z->repeat = 0;
-  z->repeat_false = 0;
-  z->repeat_true = 0;
-  z->last_repeat = {1, 1, 1};  // never asked: the mark of a new entry
-  z->status = 22;
-
-  DosBeep(1000, 50);
+  DosBeep(TONE_RIGHT.frequency, TONE_RIGHT.duration);
   PostStatusText("Vokabel wurde gesichert");
   Update_Form(hwnd);
 }
@@ -85,10 +69,7 @@ void Save_Entry(HWND hwnd) {
 }  // namespace
 
 LONG New_Entries() {
-  if (!is_file_active) {
-    DisplayMessage("Es ist keine Datei aktiv!");
-    return 0;
-  }
+  if (!Check_File_Active()) return 0;
   PostStatusText("Neue Vokabeln eingeben");
   const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwndFrame, NewEntryDlgProc, 0, DLG_NEWENTRY, nullptr);
   WinProcessDlg(dlg);
@@ -129,10 +110,6 @@ namespace {
 
 const char* const kMarkFirst = "Bitte markieren Sie zuerst einen Datensatz!";
 
-void information(HWND owner, const char* text) {
-  WinMessageBox(HWND_DESKTOP, owner, text, "Information", ID_MESSAGEBOX, MB_OK | MB_INFORMATION | MB_MOVEABLE);
-}
-
 // The release of the Delete key, as a WM_CHAR reports it.
 bool delete_key_released(MPARAM mp1, MPARAM mp2) {
   const USHORT fs = SHORT1FROMMP(mp1);
@@ -151,33 +128,30 @@ void show_total(HWND hwnd) {
 // The sort buttons, their sorts and what the status line says after them.
 struct SortButton {
   USHORT id;
-  vocrecord* (*sort)(vocrecord*);
+  VocOrder order;
   const char* status;
 };
 constexpr SortButton kSorts[] = {
-    {EDITVOC_SORT_AL, mergesort_al, "Alphabetisch sortiert"},
-    {EDITVOC_SORT_LS, mergesort_ls, "Nach Lernstatus sortiert"},
-    {EDITVOC_SORT_ED, mergesort_ed, "Nach Eingabedatum sortiert"},
-    {EDITVOC_SORT_WI, mergesort_wi, "Nach Wissensstand sortiert"},
-    {EDITVOC_SORT_LD, mergesort_ld, "Nach letzter Abfrage sortiert"},
+    {EDITVOC_SORT_AL, VocOrder::Alphabet, "Alphabetisch sortiert"},
+    {EDITVOC_SORT_LS, VocOrder::Stage, "Nach Lernstatus sortiert"},
+    {EDITVOC_SORT_ED, VocOrder::EntryDate, "Nach Eingabedatum sortiert"},
+    {EDITVOC_SORT_WI, VocOrder::Knowledge, "Nach Wissensstand sortiert"},
+    {EDITVOC_SORT_LD, VocOrder::LastQuery, "Nach letzter Abfrage sortiert"},
 };
 
 // Sorts the whole list; its order is the list's order from now on. The rows
 // are built anew, so every mark goes.
 void sort_list(HWND hwnd, const SortButton& s) {
-  if (voc_index > 0) {
-    Get_schluss();
-    head = s.sort(head);
-  }
+  Sort_Voc_List(s.order);
   PostStatusText(s.status);
-  Edit_Voc_InitDlg(hwnd);  // puts z back on the last entry
+  Edit_Voc_InitDlg(hwnd);
 }
 
 // The change dialog for the first marked row.
 void change_entry(HWND hwnd, HWND list) {
   const SHORT row = first_mark(list);
   if (row == LIT_NONE) {
-    information(hwnd, kMarkFirst);
+    Show_Information(hwnd, kMarkFirst);
     return;
   }
   voc_position = row + 1;
@@ -201,10 +175,7 @@ LONG Edit_Vocabulary() {
     DisplayMessage("Keine Daten zum Bearbeiten vorhanden!");
     return 0;
   }
-  if (!is_file_active) {
-    DisplayMessage("Es ist keine Datei aktiv!");
-    return 0;
-  }
+  if (!Check_File_Active()) return 0;
   PostStatusText("Vokabeln bearbeiten...");
   const HWND dlg = WinLoadDlg(HWND_DESKTOP, hwndFrame, Edit_Voc_DlgProc, 0, DLG_EDITVOC, nullptr);
   WinProcessDlg(dlg);
@@ -214,7 +185,7 @@ LONG Edit_Vocabulary() {
 
 LONG EditLoeschen(HWND hwndElement, HWND hwnd) {
   if (first_mark(hwndElement) == LIT_NONE) {
-    information(hwnd, kMarkFirst);
+    Show_Information(hwnd, kMarkFirst);
     return 1;
   }
   if (WinMessageBox(HWND_DESKTOP, hwnd, "Dieser Schritt kann nicht mehr rückgängig gemacht werden!"_cp,
@@ -291,7 +262,7 @@ MRESULT Edit_Voc_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           Edit_Voc_InitDlg(hwnd);
           return MRVOID;
         case EDITVOC_PRINT:
-          information(hwnd, "Drucken - noch nicht implementiert!");
+          Show_Information(hwnd, "Drucken - noch nicht implementiert!");
           return MRVOID;
       }
       break;  // the cancel command of Esc closes the dialog like "~Beenden"
@@ -311,7 +282,7 @@ namespace {
 
 // "<<" and ">>" at the ends of the list.
 void cannot_browse(HWND hwnd, const char* text) {
-  WinMessageBox(HWND_DESKTOP, hwnd, text, "Information", ID_MESSAGEBOX, MB_OK | MB_WARNING | MB_MOVEABLE);
+  Show_Information(hwnd, text, MB_WARNING);
   PostStatusText(text);
 }
 
@@ -403,8 +374,7 @@ void Show_Found(HWND hwnd, LONG count, const char* title) {
 }
 
 void Show_Nothing_Found(HWND hwnd) {
-  WinMessageBox(HWND_DESKTOP, hwnd, "Es konnte kein Datensatz gefunden werden!", "Information", ID_MESSAGEBOX,
-                kInformation);
+  Show_Information(hwnd, "Es konnte kein Datensatz gefunden werden!");
 }
 
 // "~Suche Starten": the hits replace the marks. An entry counts once,

@@ -160,7 +160,7 @@ void ShowDS_Change_Dlg(HWND hwnd) {
   const vocrecord* r = Get_Pointer();
   for (const TextField& t : kTexts) WinSetDlgItemText(hwnd, t.id, r->*t.field);
   // A stage outside 1 to 10 checks no button of the group.
-  for (int stage = 1; stage <= 10; ++stage)
+  for (int stage = LS_FIRST; stage <= LS_LAST; ++stage)
     WinSendDlgItemMsg(hwnd, CHANGE_LS(stage), BM_SETCHECK, MPFROMSHORT(stage == r->ls ? 1 : 0), MPVOID);
   show_number(hwnd, CHANGE_INPUT_DAY, r->input.day);
   show_number(hwnd, CHANGE_INPUT_MONTH, r->input.month);
@@ -178,7 +178,7 @@ void Save_Change_Dlg(HWND hwnd) {
   for (const TextField& t : kTexts) WinQueryDlgItemText(hwnd, t.id, VOC_TEXT, r->*t.field);
   // With no stage checked (an entry whose stage lies outside 1 to 10) the
   // stage stays as it was.
-  for (int stage = 1; stage <= 10; ++stage)
+  for (int stage = LS_FIRST; stage <= LS_LAST; ++stage)
     if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, CHANGE_LS(stage), BM_QUERYCHECK, MPVOID, MPVOID)) == 1)
       r->ls = static_cast<SHORT>(stage);
   r->input.day = read_date_part(hwnd, CHANGE_INPUT_DAY, 2);

@@ -32,7 +32,6 @@ static_assert(sizeof kNoForm == 41);
 // third and fourth line take the 40 hyphens whole.
 constexpr SHORT kTextLimit = VOC_TEXT - 1;
 constexpr SHORT kLineLimits[] = {kTextLimit, kTextLimit, sizeof kNoForm - 1, sizeof kNoForm - 1};
-constexpr ULONG kInformation = MB_OK | MB_INFORMATION | MB_MOVEABLE;
 
 constexpr USHORT kShown[] = {DRILL_SHOWN1, DRILL_SHOWN2, DRILL_SHOWN3, DRILL_SHOWN4};
 constexpr USHORT kExpected[] = {WRONG_FORM1, WRONG_FORM2, WRONG_FORM3, WRONG_FORM4};
@@ -76,10 +75,6 @@ void Count_Up(LONG& counter) {
   if (counter < INT32_MAX) ++counter;
 }
 
-void Information(HWND owner, const char* text) {
-  WinMessageBox(HWND_DESKTOP, owner, text, "Information", ID_MESSAGEBOX, kInformation);
-}
-
 void Focus_Answer(HWND hwnd) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, DRILL_ANSWER)); }
 
 // Replaces the text of a control with its redrawing held, so that the text
@@ -103,22 +98,22 @@ void Book_Answer(HWND hwnd) {
   if (Check_Answer(answer) != 0) {
     Count_Up(r->repeat_false);
     ++falsch;
-    DosBeep(300, 50);
+    DosBeep(TONE_WRONG.frequency, TONE_WRONG.duration);
     switch (WinDlgBox(HWND_DESKTOP, hwndFrame, Wrong_Answer_DlgProc, 0, DLG_WRONG, nullptr)) {
       case kStageToOne:
-        r->ls = 1;
+        r->ls = LS_FIRST;
         break;
       case kStageDown:
-        if (r->ls > 1) --r->ls;
+        if (r->ls > LS_FIRST) --r->ls;
         break;
       default:  // kStageKept
         break;
     }
   } else {
     Count_Up(r->repeat_true);
-    if (r->ls <= 9) ++r->ls;
+    if (r->ls < LS_LAST) ++r->ls;
     ++korrekt;
-    DosBeep(1000, 50);
+    DosBeep(TONE_RIGHT.frequency, TONE_RIGHT.duration);
   }
 }
 
@@ -127,12 +122,12 @@ void Book_Answer(HWND hwnd) {
 void Answer(HWND hwnd) {
   Book_Answer(hwnd);
   if (query_options.anz_abfragen == 0) {
-    Information(hwnd, "Das waren schon die angegebene Anzahl an Vokabeln.");
+    Show_Information(hwnd, "Das waren schon die angegebene Anzahl an Vokabeln.");
     WinDismissDlg(hwnd, 1);
     return;
   }
   if (Update_Query_Form(hwnd) != 0) {
-    Information(hwnd, "Keine weiteren Datensätze für die Abfrage!"_cp);
+    Show_Information(hwnd, "Keine weiteren Datensätze für die Abfrage!"_cp);
     WinDismissDlg(hwnd, 1);
     return;
   }
@@ -154,7 +149,7 @@ void Start(HWND hwnd) {
   for (int i = 0; i < 4; ++i) WinSendDlgItemMsg(hwnd, kShown[i], EM_SETTEXTLIMIT, MPFROMSHORT(kLineLimits[i]), MPVOID);
   WinSendDlgItemMsg(hwnd, DRILL_ANSWER, EM_SETTEXTLIMIT, MPFROMSHORT(kTextLimit), MPVOID);
   if (Update_Query_Form(hwnd) != 0) {
-    Information(hwnd, "Keine weiteren Datensätze für die Abfrage!"_cp);
+    Show_Information(hwnd, "Keine weiteren Datensätze für die Abfrage!"_cp);
     WinDismissDlg(hwnd, 1);
     return;
   }
@@ -163,7 +158,7 @@ void Start(HWND hwnd) {
   if (query_options.anz_abfragen > 0) --query_options.anz_abfragen;
   korrekt = 0;
   falsch = 0;
-  if (status == 0) {
+  if (status == GERMAN_TO_FOREIGN) {
     Replace_Text(hwnd, DRILL_HEADING, "Lernen Deutsch/Fremdsprache");
     Replace_Text(hwnd, DRILL_SHOWN_LABEL, "Deutsche Bedeutung(en)");
   } else {
@@ -183,7 +178,7 @@ LONG Update_Query_Form(HWND hwnd) {
   const vocrecord* r = Get_Pointer();
 
   const char* shown[4];
-  if (status == 0)
+  if (status == GERMAN_TO_FOREIGN)
     German_Side(r, shown);
   else
     Foreign_Side(r, shown);
@@ -224,7 +219,7 @@ LONG Check_Answer(const char* answer) {
   const vocrecord* r = Position;
   const char* expected[4];
   int count = 4;
-  if (status == 0) {
+  if (status == GERMAN_TO_FOREIGN) {
     Foreign_Side(r, expected);
     count = 2;  // the two foreign forms; the rest is only the shown filler
   } else {
@@ -274,7 +269,7 @@ MRESULT Wrong_Answer_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG: {
       const char* expected[4];
-      if (status == 0)
+      if (status == GERMAN_TO_FOREIGN)
         Foreign_Side(Position, expected);
       else
         German_Side(Position, expected);

@@ -13,8 +13,10 @@ struct vocrecord;
 // ---- The drill commands and the query selection (dialog 1800) --------------
 
 // Direction of the next drill, set by the drill commands and read by the
-// drill: 0 German to foreign language, 1 foreign language to German.
+// drill.
 extern USHORT status;
+constexpr USHORT GERMAN_TO_FOREIGN = 0;
+constexpr USHORT FOREIGN_TO_GERMAN = 1;
 
 // The positions (1 = head) of the entries chosen for a drill, in list order
 // from slot 0; 0 marks an empty slot. The drill takes them from the front.

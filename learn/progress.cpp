@@ -2,10 +2,6 @@
 
 namespace {
 
-constexpr voc_date kNever = {1, 1, 1};
-
-bool Same_Day(voc_date a, voc_date b) { return a.day == b.day && a.month == b.month && a.year == b.year; }
-
 unsigned long long Not_Below_Zero(LONG counter) { return counter > 0 ? static_cast<unsigned long long>(counter) : 0; }
 
 struct Candidate {
@@ -44,11 +40,11 @@ progress_stats Count_Progress(const vocrecord* first, LONG count, voc_date today
   const vocrecord* r = first;
   for (LONG position = 1; position <= count; ++position, r = r->next) {
     ++s.entries;
-    if (r->ls >= 1 && r->ls <= PROGRESS_STAGES)
+    if (r->ls >= LS_FIRST && r->ls <= LS_LAST)
       ++s.per_stage[r->ls];
     else
       ++s.outside;
-    if (Same_Day(r->last_repeat, kNever)) ++s.never_asked;
+    if (Never_Asked(*r)) ++s.never_asked;
     if (Same_Day(r->last_repeat, today)) ++s.asked_today;
     if (r->repeat_false <= 0) continue;
     const Candidate c{r, position};

@@ -6,13 +6,11 @@
 #include "pm/base/os2def.h"
 #include "store/dbank.h"
 
-// The stages that have a bar.
-constexpr SHORT PROGRESS_STAGES = 10;
 // How many of the most missed entries are listed.
 constexpr int PROGRESS_MISSED_MAX = 20;
 
 struct progress_stats {
-  LONG per_stage[PROGRESS_STAGES + 1];  // entries of stage 1 to 10 at [1] to [10]; [0] unused
+  LONG per_stage[LS_LAST + 1];  // entries of stage 1 to 10 at [1] to [10]; [0] unused
   LONG entries;      // every entry of the list
   LONG outside;      // of them, those whose stage is outside 1 to 10 (in no bar)
   LONG never_asked;  // last query 1.1.1

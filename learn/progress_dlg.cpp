@@ -57,7 +57,7 @@ void Append_Column(std::string& row, const char* text, std::size_t width) {
 // What a screen reader says of the chart: its caption and every bar.
 std::string Chart_Description(const progress_stats& s) {
   std::string text = kCaption;
-  for (SHORT stage = 1; stage <= PROGRESS_STAGES; ++stage) {
+  for (SHORT stage = LS_FIRST; stage <= LS_LAST; ++stage) {
     char part[40];
     std::snprintf(part, sizeof part, "%s LS %d: %ld", stage == 1 ? ":" : ",", stage,
                   static_cast<long>(s.per_stage[stage]));
@@ -122,11 +122,11 @@ void Draw_Progress_Chart(const OWNERITEM& item, const progress_stats& s) {
   const LONG top = height - margin - line_height - gap - line_height - gap;
   const LONG plot = top > base ? top - base : 0;
   LONG most = 0;
-  for (SHORT stage = 1; stage <= PROGRESS_STAGES; ++stage) most = std::max(most, s.per_stage[stage]);
+  for (SHORT stage = LS_FIRST; stage <= LS_LAST; ++stage) most = std::max(most, s.per_stage[stage]);
 
-  const LONG slot = (width - 2 * margin) / PROGRESS_STAGES;
+  const LONG slot = (width - 2 * margin) / LS_COUNT;
   const LONG bar_width = std::max<LONG>(1, slot * 3 / 5);
-  for (SHORT stage = 1; stage <= PROGRESS_STAGES; ++stage) {
+  for (SHORT stage = LS_FIRST; stage <= LS_LAST; ++stage) {
     const LONG count = s.per_stage[stage];
     const LONG centre = margin + (stage - 1) * slot + slot / 2;
     LONG bar = 0;
@@ -168,10 +168,7 @@ std::string Progress_Missed_Row(const vocrecord* r) {
 }
 
 LONG Show_Progress() {
-  if (!is_file_active) {
-    DisplayMessage("Es ist keine Datei aktiv!");
-    return 0;
-  }
+  if (!Check_File_Active()) return 0;
   WinDlgBox(HWND_DESKTOP, hwndFrame, Progress_DlgProc, 0, DLG_PROGRESS, nullptr);
   return 0;
 }
@@ -181,13 +178,8 @@ LONG Save_Progress_Chart(HWND hwnd) {
   char proposed[200] = "Lernstand.png";
   char edited[200];
   if (DosEditName(1, Current_File_Only, "*.png", edited, sizeof edited) == NO_ERROR) std::strcpy(proposed, edited);
-  FILEDLG fd{};
-  fd.cbSize = sizeof fd;
-  fd.fl = FDS_SAVEAS_DIALOG | FDS_CENTER;
-  fd.pszTitle = "Lernstand als Bild speichern";
-  fd.pszOKButton = "Speichern";
-  std::strcpy(fd.szFullFile, proposed);  // no folder: the dialog starts in the current one
-  if (WinFileDlg(HWND_DESKTOP, hwnd, &fd) == 0 || fd.lReturn != DID_OK) return 1;
+  FILEDLG fd;  // no folder: the dialog starts in the current one
+  if (!Ask_File_Name(hwnd, FDS_SAVEAS_DIALOG, "Lernstand als Bild speichern", "Speichern", proposed, fd)) return 1;
   if (!WinSaveWindowImage(WinWindowFromID(hwnd, PROGRESS_CHART), fd.szFullFile)) {
     const std::string text = std::string("Das Bild konnte nicht gespeichert werden:\n") + fd.szFullFile;
     WinMessageBox(HWND_DESKTOP, hwnd, text.c_str(), "Fehler!", ID_MESSAGEBOX, MB_OK | MB_ERROR | MB_MOVEABLE);

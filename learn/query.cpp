@@ -1,6 +1,7 @@
 // The drill commands and the query selection.
 #include "learn/learn.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "pm/base/cp850.h"
@@ -16,7 +17,7 @@ LONG Queries[QUERIES_SIZE] = {};
 namespace {
 
 // The flags LS1 to LS10 of Query_Options, stage by stage.
-constexpr USHORT Query_Options::*kStageFlags[10] = {
+constexpr USHORT Query_Options::*kStageFlags[LS_COUNT] = {
     &Query_Options::LS1, &Query_Options::LS2, &Query_Options::LS3, &Query_Options::LS4, &Query_Options::LS5,
     &Query_Options::LS6, &Query_Options::LS7, &Query_Options::LS8, &Query_Options::LS9, &Query_Options::LS10,
 };
@@ -45,10 +46,10 @@ void Enable_Date_Controls(HWND hwnd, BOOL enable) {
   for (USHORT id : kDateControls) WinEnableWindow(WinWindowFromID(hwnd, id), enable);
 }
 
-// The slider's positions 0 to 99 are numbers of questions.
+// The slider's positions 0 to QO_COUNT_MAX are numbers of questions.
 void Set_Slider(HWND hwnd, int position) {
   if (position < 0) position = 0;
-  if (position > 99) position = 99;
+  if (position > QO_COUNT_MAX) position = QO_COUNT_MAX;
   WinSendDlgItemMsg(hwnd, QUERY_SLIDER, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE),
                     MPFROMSHORT(static_cast<SHORT>(position)));
 }
@@ -73,7 +74,7 @@ void Show_Date(HWND hwnd, USHORT dayId, USHORT monthId, USHORT yearId, const voc
 }
 
 bool Stage_Passes(const vocrecord& r) {
-  return r.ls >= 1 && r.ls <= 10 && query_options.*kStageFlags[r.ls - 1] == 1;
+  return r.ls >= LS_FIRST && r.ls <= LS_LAST && query_options.*kStageFlags[r.ls - LS_FIRST] == 1;
 }
 
 bool In_Range(const voc_date& date) {
@@ -82,11 +83,11 @@ bool In_Range(const voc_date& date) {
 
 bool Date_Passes(const vocrecord& r) {
   switch (query_options.status) {
-    case 0:
+    case QO_WHOLE_FILE:
       return true;
-    case 1:
+    case QO_ENTRY_DATE:
       return In_Range(r.input);
-    case 2:
+    case QO_LAST_QUERY:
       return In_Range(r.last_repeat);
     default:
       return false;
@@ -99,22 +100,25 @@ void Begin_Query(HWND hwnd) {
   query_options = Query_Options{};
 
   const USHORT count = static_cast<USHORT>(Read_Number(hwnd, QUERY_COUNT, 2));
-  if (count == 0 || count > 99) {
-    DisplayMessage("Die Zahl der Abfragen muß zwischen 1 und 99 liegen!"_cp);
+  if (count < QO_COUNT_MIN || count > QO_COUNT_MAX) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Die Zahl der Abfragen muß zwischen %u und %u liegen!"_cp, QO_COUNT_MIN,
+                  QO_COUNT_MAX);
+    DisplayMessage(text);
     return;
   }
   query_options.anz_abfragen = count;
 
-  for (int stage = 1; stage <= 10; ++stage)
-    if (Is_Checked(hwnd, QUERY_LS(stage))) query_options.*kStageFlags[stage - 1] = 1;
+  for (int stage = LS_FIRST; stage <= LS_LAST; ++stage)
+    if (Is_Checked(hwnd, QUERY_LS(stage))) query_options.*kStageFlags[stage - LS_FIRST] = 1;
 
   // A date limit with neither date chosen goes by the last query.
   if (Is_Checked(hwnd, QUERY_WHOLE))
-    query_options.status = 0;
+    query_options.status = QO_WHOLE_FILE;
   else if (Is_Checked(hwnd, QUERY_ENTRYDATE))
-    query_options.status = 1;
+    query_options.status = QO_ENTRY_DATE;
   else
-    query_options.status = 2;
+    query_options.status = QO_LAST_QUERY;
 
   // The dates are kept in every mode, also when they do not limit.
   query_options.datum_von = Read_Date(hwnd, QUERY_FROM_DAY, QUERY_FROM_MONTH, QUERY_FROM_YEAR);
@@ -123,8 +127,7 @@ void Begin_Query(HWND hwnd) {
   if (Is_Checked(hwnd, QUERY_SAVE_OPTIONS)) lexitorium_options.qo = query_options;
 
   if (Init_Random_Array() == 1) {
-    WinMessageBox(HWND_DESKTOP, hwnd, "Kein Datensatz erfüllt die Abfragebedingungen!"_cp, "Information",
-                  ID_MESSAGEBOX, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    Show_Information(hwnd, "Kein Datensatz erfüllt die Abfragebedingungen!"_cp);
     return;
   }
 
@@ -183,12 +186,9 @@ void Control(HWND hwnd, USHORT id, USHORT code, MPARAM mp2) {
 }  // namespace
 
 LONG Start_Query(USHORT direction) {
-  if (!is_file_active) {
-    DisplayMessage("Es ist keine Datei aktiv!");
-    return 0;
-  }
+  if (!Check_File_Active()) return 0;
   status = direction;
-  PostStatusText(direction == 0 ? "Abfrage Deutsch-Fremd" : "Abfrage Fremd-Deutsch");
+  PostStatusText(direction == GERMAN_TO_FOREIGN ? "Abfrage Deutsch-Fremd" : "Abfrage Fremd-Deutsch");
   DlgInit(hwndClient);
   return 0;
 }
@@ -204,22 +204,23 @@ void Reset_Query_Options(HWND hwnd) {
   query_options = lexitorium_options.qo;
   const Query_Options& q = query_options;
 
-  for (int stage = 1; stage <= 10; ++stage) Set_Check(hwnd, QUERY_LS(stage), q.*kStageFlags[stage - 1] != 0);
+  for (int stage = LS_FIRST; stage <= LS_LAST; ++stage)
+    Set_Check(hwnd, QUERY_LS(stage), q.*kStageFlags[stage - LS_FIRST] != 0);
 
   WinSetDlgItemShort(hwnd, QUERY_COUNT, q.anz_abfragen, FALSE);
   Set_Slider(hwnd, q.anz_abfragen);
 
   // Mode 0 checks "Gesamte Datei", 1 and 2 "Datumsbegrenzung" with the date
   // they go by; any other mode checks none. Buttons of an earlier choice go.
-  Set_Check(hwnd, QUERY_WHOLE, q.status == 0);
-  Set_Check(hwnd, QUERY_LIMIT, q.status == 1 || q.status == 2);
-  Set_Check(hwnd, QUERY_ENTRYDATE, q.status == 1);
-  Set_Check(hwnd, QUERY_LASTDATE, q.status == 2);
+  Set_Check(hwnd, QUERY_WHOLE, q.status == QO_WHOLE_FILE);
+  Set_Check(hwnd, QUERY_LIMIT, q.status == QO_ENTRY_DATE || q.status == QO_LAST_QUERY);
+  Set_Check(hwnd, QUERY_ENTRYDATE, q.status == QO_ENTRY_DATE);
+  Set_Check(hwnd, QUERY_LASTDATE, q.status == QO_LAST_QUERY);
   // The date controls as a click on the buttons above would leave them.
-  Enable_Date_Controls(hwnd, q.status != 0);
+  Enable_Date_Controls(hwnd, q.status != QO_WHOLE_FILE);
 
   // Asking the whole file leaves the fields as they are.
-  if (q.status != 0) {
+  if (q.status != QO_WHOLE_FILE) {
     Show_Date(hwnd, QUERY_FROM_DAY, QUERY_FROM_MONTH, QUERY_FROM_YEAR, q.datum_von);
     Show_Date(hwnd, QUERY_TO_DAY, QUERY_TO_MONTH, QUERY_TO_YEAR, q.datum_bis);
   }
@@ -248,7 +249,7 @@ MRESULT Query_Options_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
         case QUERY_ALL_STAGES:  // "1-10"
-          for (int stage = 1; stage <= 10; ++stage) Set_Check(hwnd, QUERY_LS(stage), true);
+          for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) Set_Check(hwnd, QUERY_LS(stage), true);
           break;
         case QUERY_STANDARD:  // "~Standard": the stored options again
           Reset_Query_Options(hwnd);

@@ -14,16 +14,6 @@
 
 namespace {
 
-// The sort-order names and their sorts, in the order the list offers them.
-struct Sort_Order {
-  const char* name;
-  vocrecord* (*sort)(vocrecord*);
-};
-constexpr Sort_Order kSortOrders[] = {
-    {SORT_AL, mergesort_al}, {SORT_LS, mergesort_ls}, {SORT_ED, mergesort_ed},
-    {SORT_LD, mergesort_ld}, {SORT_WI, mergesort_wi},
-};
-
 // What the dialog keeps from one opening to the next.
 PVOID ppuffer = nullptr;     // the queue records of the last opening
 ULONG anzahlgefunden = 0;    // records in it
@@ -86,19 +76,6 @@ void Choose_Font(HWND hwnd) {
   WinReleasePS(hpsScreen);
 }
 
-// Sorts the whole list by the sort order of that name; a name that is none
-// of them leaves the list as it is.
-void Sort_List(const char* sortier_folge) {
-  if (voc_index == 0) return;  // no list to sort
-  for (const Sort_Order& s : kSortOrders) {
-    if (std::strcmp(sortier_folge, s.name) != 0) continue;
-    Get_schluss();
-    head = s.sort(head);
-    Get_z();
-    return;
-  }
-}
-
 // "~Druck starten": the checks in the order device, sort order, copies;
 // then the list is sorted and the job starts on a thread of its own.
 void Start_Printing(HWND hwnd) {
@@ -123,9 +100,10 @@ void Start_Printing(HWND hwnd) {
   if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, PRINT_SAVE_OPTIONS, BM_QUERYCHECK, MPVOID, MPVOID)) == 1)
     lexitorium_options.po = print_options;
 
-  Sort_List(print_options.sortier_folge);
+  // A name that is none of the orders leaves the list as it is.
+  if (const VocSortOrder* order = Find_Sort_Order(print_options.sortier_folge)) Sort_Voc_List(order->order);
   print_options.pspool = Queue_Index(print_options.device);
-  DosBeep(1000, 500);
+  DosBeep(TONE_PRINT.frequency, TONE_PRINT.duration);
 
   // The job prints what the list holds now, on the queue chosen, as often
   // as asked; the list may change while it runs.
@@ -146,7 +124,7 @@ LONG Print_Vocabulary() {
 void Init_Print_Dlg(HWND hwnd) {
   print_options = Print_Options{};
   print_options = lexitorium_options.po;
-  for (const Sort_Order& s : kSortOrders)
+  for (const VocSortOrder& s : VOC_SORT_ORDERS)
     WinSendDlgItemMsg(hwnd, PRINT_SORT, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(s.name));
   WinSetDlgItemText(hwnd, PRINT_SORT, print_options.sortier_folge);
   WinSetDlgItemShort(hwnd, PRINT_COPIES, static_cast<USHORT>(print_options.count_copies), FALSE);

@@ -12,9 +12,18 @@
 #include "pm/base/os2def.h"
 #include "store/dbank.h"
 
+// The date modes of Query_Options::status: which date of an entry must lie
+// within datum_von to datum_bis for the drill to take it.
+constexpr USHORT QO_WHOLE_FILE = 0;  // none: the whole file
+constexpr USHORT QO_ENTRY_DATE = 1;  // the entry date
+constexpr USHORT QO_LAST_QUERY = 2;  // the date of the last query
+// The numbers of questions a drill may be asked to take.
+constexpr USHORT QO_COUNT_MIN = 1;
+constexpr USHORT QO_COUNT_MAX = 99;
+
 struct Query_Options {
   USHORT LS1, LS2, LS3, LS4, LS5, LS6, LS7, LS8, LS9, LS10;  // 1 = this stage may be asked
-  USHORT status;        // 0 whole file, 1 entry date, 2 date of the last query
+  USHORT status;        // date mode QO_*
   voc_date datum_von;   // first day of the date range, included
   voc_date datum_bis;   // last day of the date range, included
   USHORT anz_abfragen;  // number of questions
@@ -40,7 +49,7 @@ struct Print_Options {
   char font[PO_NAME_SIZE];       // kept in the profile only
   char device[PO_NAME_SIZE];     // print queue name
   char papersize[PO_NAME_SIZE];  // kept in the profile only
-  char sortier_folge[PO_SORT_SIZE];  // one of the sort-order names below
+  char sortier_folge[PO_SORT_SIZE];  // the name of one of VOC_SORT_ORDERS (store/dbank.h)
   // The print queue of the job, as a number that the print code gives its
   // own meaning (an index into its queue list), never an address: a value
   // read from the profile is kept and written back but never followed.
@@ -53,15 +62,6 @@ struct LEXITORIUM_OPTIONS {
   Tag_Options to;
   Print_Options po;
 };
-
-// The sort-order names: a word, a blank and the arrow 0x18 (ascending) or
-// 0x19 (descending), in the order the print dialog offers them.
-inline constexpr char SORT_AL[] = "Alphabetisch \x18";    // mergesort_al
-inline constexpr char SORT_LS[] = "Lernstatus \x18";      // mergesort_ls
-inline constexpr char SORT_ED[] = "Eingabedatum \x19";    // mergesort_ed
-inline constexpr char SORT_LD[] = "Letzte Abfrage \x18";  // mergesort_ld
-inline constexpr char SORT_WI[] = "Wissensstand \x18";    // mergesort_wi
-inline constexpr const char* SORT_NAMES[] = {SORT_AL, SORT_LS, SORT_ED, SORT_LD, SORT_WI};
 
 extern LEXITORIUM_OPTIONS lexitorium_options;  // the stored options
 extern Query_Options query_options;            // working copies of the dialogs

@@ -140,17 +140,11 @@ bool command(HWND hwnd, USHORT id) {
       return true;
     }
     case CMD_CLOSE:
-      if (!is_file_active) {
-        DisplayMessage("Es ist keine Datei aktiv!");
-        return true;
-      }
+      if (!Check_File_Active()) return true;
       close_file(hwnd);
       return true;
     case CMD_SAVE:
-      if (!is_file_active) {
-        DisplayMessage("Es ist keine Datei aktiv!");
-        return true;
-      }
+      if (!Check_File_Active()) return true;
       save_file(hwnd);
       return true;
     case CMD_EXIT:
@@ -162,10 +156,7 @@ bool command(HWND hwnd, USHORT id) {
     case CMD_PRODUCT_INFO: ProdInfo(); return true;
     case CMD_BUILD_INFO: build_information(hwnd); return true;
     case CMD_EXPORT:
-      if (!is_file_active) {
-        DisplayMessage("Es ist keine Datei aktiv!");
-        return true;
-      }
+      if (!Check_File_Active()) return true;
       PostStatusText(Export_File_To_Disk(hwndFrame) == -1 ? "Vokabel-Datei wurde nicht exportiert"
                                                           : "Vokabel-Datei wurde exportiert");
       return true;
@@ -180,11 +171,11 @@ bool command(HWND hwnd, USHORT id) {
 
     // Learning.
     case CMD_QUERY_GERMAN_FOREIGN:
-      Start_Query(0);
+      Start_Query(GERMAN_TO_FOREIGN);
       return true;
 
     case CMD_QUERY_FOREIGN_GERMAN:
-      Start_Query(1);
+      Start_Query(FOREIGN_TO_GERMAN);
       return true;
 
     case CMD_PROGRESS:
@@ -234,12 +225,12 @@ int Start_Main_Window(int argc, char** argv) {
   Init_Message_Box();
   hab = WinInitialize(0);
   if (hab == 0) {
-    DosBeep(60, 100);
+    DosBeep(TONE_NO_WINDOWS.frequency, TONE_NO_WINDOWS.duration);
     return 1;
   }
   hmq = WinCreateMsgQueue(hab, 0);
   if (hmq == 0) {
-    DosBeep(60, 100);
+    DosBeep(TONE_NO_WINDOWS.frequency, TONE_NO_WINDOWS.duration);
     WinTerminate(hab);
     return 1;
   }

@@ -1,5 +1,6 @@
 #include "store/dbank.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pm/base/cp850.h"
@@ -90,6 +91,21 @@ LONG Create_Record(USHORT mode) {
   if (voc_index >= VOC_MAX) return 1;  // the pool is sized for VOC_MAX entries
   if (mode == NEW_LIST || voc_index == 0) return new_list();
   return append();
+}
+
+vocrecord* Append_Entry(const VocTexts& texts, voc_date input, SHORT ls) {
+  if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) return nullptr;
+  // Every byte up to the link is set, so that nothing of an earlier record
+  // in the same block reaches the file.
+  std::memset(z, 0, offsetof(vocrecord, next));
+  char* const fields[6] = {z->fremd_vok_1, z->fremd_vok_2, z->trans_1, z->trans_2, z->trans_3, z->trans_4};
+  for (std::size_t t = 0; t < texts.size(); ++t)
+    std::memcpy(fields[t], texts[t].data(), std::min(texts[t].size(), VOC_TEXT - 1));
+  z->input = input;
+  z->ls = ls;
+  z->last_repeat = NEVER_ASKED;
+  z->status = STATUS_NEW_ENTRY;
+  return z;
 }
 
 LONG Delete_Record(SHORT index) {
@@ -216,6 +232,29 @@ vocrecord* mergesort_al(vocrecord* c) { return mergesort_by<merge_al>(c); }
 vocrecord* mergesort_wi(vocrecord* c) { return mergesort_by<merge_wi>(c); }
 vocrecord* mergesort_ed(vocrecord* c) { return mergesort_by<merge_ed>(c); }
 vocrecord* mergesort_ld(vocrecord* c) { return mergesort_by<merge_ld>(c); }
+
+const VocSortOrder VOC_SORT_ORDERS[5] = {
+    {VocOrder::Alphabet, SORT_AL, mergesort_al},   {VocOrder::Stage, SORT_LS, mergesort_ls},
+    {VocOrder::EntryDate, SORT_ED, mergesort_ed},  {VocOrder::LastQuery, SORT_LD, mergesort_ld},
+    {VocOrder::Knowledge, SORT_WI, mergesort_wi},
+};
+
+const VocSortOrder* Find_Sort_Order(const char* name) {
+  for (const VocSortOrder& s : VOC_SORT_ORDERS)
+    if (std::strcmp(name, s.name) == 0) return &s;
+  return nullptr;
+}
+
+void Sort_Voc_List(VocOrder order) {
+  if (voc_index == 0) return;
+  for (const VocSortOrder& s : VOC_SORT_ORDERS) {
+    if (s.order != order) continue;
+    Get_schluss();
+    head = s.sort(head);
+    Get_z();
+    return;
+  }
+}
 
 // Computed in 64 bits: hand-edited counters must not overflow the product.
 long long knowledge(const vocrecord* r) {

@@ -2,8 +2,10 @@
 // pool, and the sorts and searches over the list.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "pm/base/dosmem.h"
 #include "pm/base/os2def.h"
@@ -43,6 +45,20 @@ static_assert(offsetof(vocrecord, status) == 266);
 constexpr std::size_t VOC_FILE_RECORD = 272;  // record size in the file
 constexpr std::size_t VOC_LINK_OFFSET = 268;  // the link slot in the file
 
+// ---- What the numbers of an entry mean ---------------------------------------
+// The learning stages run from 1 to 10; a new entry starts at 1, a right
+// answer moves it up one stage, at most to the last.
+constexpr SHORT LS_FIRST = 1;
+constexpr SHORT LS_LAST = 10;
+constexpr int LS_COUNT = LS_LAST - LS_FIRST + 1;
+// The date of the last query of an entry that was never asked.
+constexpr voc_date NEVER_ASKED = {1, 1, 1};
+// The flag word of every entry the program adds.
+constexpr USHORT STATUS_NEW_ENTRY = 22;
+
+constexpr bool Same_Day(voc_date a, voc_date b) { return a.day == b.day && a.month == b.month && a.year == b.year; }
+constexpr bool Never_Asked(const vocrecord& r) { return Same_Day(r.last_repeat, NEVER_ASKED); }
+
 // ---- The list ------------------------------------------------------------
 extern vocrecord* head;     // entry at position 1
 extern vocrecord* schluss;  // tail sentinel, linked to itself
@@ -54,6 +70,17 @@ extern vocrecord* Position; // record found by the last Get_Pointer
 extern PVOID Memory;        // base of the record pool
 
 constexpr LONG VOC_MAX = 3000;  // most entries a list holds
+
+// The six texts of an entry in the order of the record: fremd_vok_1,
+// fremd_vok_2, trans_1 to trans_4.
+using VocTexts = std::array<std::string_view, 6>;
+
+// Appends a new entry behind the last one as the program adds every entry:
+// the record cleared, the six texts (each cut to the 39 characters a field
+// holds), the entry date input, the learning stage ls, no answers, never
+// asked, status STATUS_NEW_ENTRY. The new entry is z; nullptr when the list
+// is full or the pool has no block for it (nothing changes then).
+vocrecord* Append_Entry(const VocTexts& texts, voc_date input, SHORT ls);
 
 // Create_Record modes.
 constexpr USHORT NEW_LIST = 11;
@@ -86,6 +113,34 @@ constexpr ULONG POOL_SIZE =
     SUBALLOC_OVERHEAD + (VOC_MAX + 1) * RECORD_BLOCK + SCRATCH_BLOCKS * SCRATCH_BLOCK;
 
 // ---- Sorting and searching -------------------------------------------------
+// The five orders of the whole list: the list editor's sort buttons and the
+// print dialog's sort orders.
+enum class VocOrder { Alphabet, Stage, EntryDate, LastQuery, Knowledge };
+
+// Their names, as the print dialog offers them and the profile keeps them: a
+// word, a blank and the arrow 0x18 (ascending) or 0x19 (descending).
+inline constexpr char SORT_AL[] = "Alphabetisch \x18";
+inline constexpr char SORT_LS[] = "Lernstatus \x18";
+inline constexpr char SORT_ED[] = "Eingabedatum \x19";
+inline constexpr char SORT_LD[] = "Letzte Abfrage \x18";
+inline constexpr char SORT_WI[] = "Wissensstand \x18";
+
+struct VocSortOrder {
+  VocOrder order;
+  const char* name;  // one of the names above
+  vocrecord* (*sort)(vocrecord*);
+};
+// In the order the print dialog offers them.
+extern const VocSortOrder VOC_SORT_ORDERS[5];
+
+// The order of that name; nullptr when the name is none of them.
+const VocSortOrder* Find_Sort_Order(const char* name);
+
+// Sorts the whole list (from head up to the sentinel) in that order; the
+// sorted order is the list's order from then on, and z is on its last entry.
+// An empty list stays as it is.
+void Sort_Voc_List(VocOrder order);
+
 // Each sort takes the first record of a list ending at schluss and gives the
 // first record of the same records, stably sorted and relinked.
 vocrecord* mergesort_ls(vocrecord* c);  // learning stage, ascending

@@ -1,5 +1,6 @@
 #include "store/filedlg.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "pm/base/cp850.h"
@@ -11,13 +12,8 @@
 #include "ui/shared.h"
 
 void FileOpen() {
-  FILEDLG fd{};
-  fd.cbSize = sizeof fd;
-  fd.fl = FDS_OPEN_DIALOG | FDS_CENTER;
-  fd.pszTitle = "Vokabeldatei laden";
-  fd.pszOKButton = "Laden";
-  std::strcpy(fd.szFullFile, "*.LXT");
-  if (WinFileDlg(HWND_DESKTOP, hwndFrame, &fd) == 0 || fd.lReturn != DID_OK) return;
+  FILEDLG fd;
+  if (!Ask_File_Name(hwndFrame, FDS_OPEN_DIALOG, "Vokabeldatei laden", "Laden", "*.LXT", fd)) return;
   std::strcpy(Current_File, fd.szFullFile);  // both hold any path the file system takes
   Extract_Filename();
   Read_Record();
@@ -58,26 +54,38 @@ MRESULT New_File_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+namespace {
+
+// The export's names pass through buffers of 80 (the vocabulary file's name
+// part) and 200 bytes (the name chosen), NUL included.
+constexpr std::size_t kExportNamePart = 80;
+constexpr std::size_t kExportName = 200;
+
+// "... zu lang (höchstens N Zeichen)!" for a name that does not fit a buffer
+// of size bytes.
+void Name_Too_Long(const char* what, std::size_t size) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s ist für den Export zu lang (höchstens %zu Zeichen)!"_cp, what, size - 1);
+  DisplayMessage(text);
+}
+
+}  // namespace
+
 LONG Export_File_To_Disk(HWND hwnd) {
-  // The names pass through buffers of 80 (name part) and 200 bytes.
-  if (std::strlen(Current_File_Only) > 79) {
-    DisplayMessage("Der Name der Vokabeldatei ist für den Export zu lang (höchstens 79 Zeichen)!"_cp);
+  if (std::strlen(Current_File_Only) >= kExportNamePart) {
+    Name_Too_Long("Der Name der Vokabeldatei", kExportNamePart);
     return -1;
   }
-  char proposed[200] = "";
+  char proposed[kExportName] = "";
   if (DosEditName(1, Current_File_Only, "*.txt", proposed, sizeof proposed) != NO_ERROR) {
     DisplayMessage("Return Code != 0, DosEditName, *.TXT");
     return -1;
   }
-  FILEDLG fd{};
-  fd.cbSize = sizeof fd;
-  fd.fl = FDS_SAVEAS_DIALOG | FDS_CENTER;
-  fd.pszTitle = "Vokabeldatei exportieren";
-  fd.pszOKButton = "Exportieren";
-  std::strcpy(fd.szFullFile, proposed);  // no folder: the dialog starts in the current one
-  if (WinFileDlg(HWND_DESKTOP, hwndFrame, &fd) == 0 || fd.lReturn != DID_OK) return -1;
-  if (std::strlen(fd.szFullFile) > 199) {
-    DisplayMessage("Der gewählte Dateiname ist für den Export zu lang (höchstens 199 Zeichen)!"_cp);
+  FILEDLG fd;  // no folder: the dialog starts in the current one
+  if (!Ask_File_Name(hwndFrame, FDS_SAVEAS_DIALOG, "Vokabeldatei exportieren", "Exportieren", proposed, fd))
+    return -1;
+  if (std::strlen(fd.szFullFile) >= kExportName) {
+    Name_Too_Long("Der gewählte Dateiname"_cp, kExportName);
     return -1;
   }
   const std::string text = Export_Text();

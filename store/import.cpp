@@ -1,11 +1,6 @@
 #include "store/import.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -228,41 +223,12 @@ ImportFile Parse_Import(std::string_view bytes) {
 
 ImportRead Read_Import_File(PCSZ name, ImportFile& file) {
   if (name == nullptr) return ImportRead::CannotRead;
-  // Not blocking on open: a pipe with no writer must not hang the program.
-  const int fd = open(DosNativeName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return ImportRead::CannotRead;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return ImportRead::CannotRead;
+  std::string bytes;
+  switch (DosReadWholeFile(name, IMPORT_MAX_BYTES, bytes)) {
+    case NO_ERROR: break;
+    case ERROR_BUFFER_OVERFLOW: return ImportRead::TooBig;
+    default: return ImportRead::CannotRead;
   }
-  if (static_cast<unsigned long long>(st.st_size) > IMPORT_MAX_BYTES) {
-    close(fd);
-    return ImportRead::TooBig;
-  }
-  // One byte more than its size tells a file that grew meanwhile; it is read
-  // on up to one byte more than allowed.
-  std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
-  std::size_t got = 0;
-  bool failed = false;
-  for (;;) {
-    if (got == bytes.size()) {
-      if (bytes.size() > IMPORT_MAX_BYTES) break;
-      bytes.resize(std::min(bytes.size() * 2, IMPORT_MAX_BYTES + 1));
-    }
-    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failed = true;
-      break;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  if (failed) return ImportRead::CannotRead;
-  if (got > IMPORT_MAX_BYTES) return ImportRead::TooBig;
-  bytes.resize(got);
   if (bytes.find('\0') != std::string::npos) return ImportRead::NotText;
   file = Parse_Import(bytes);
   if (file.tooManyLines) return ImportRead::TooManyLines;
@@ -274,9 +240,18 @@ const char* Import_Read_Message(ImportRead result) {
   switch (result) {
     case ImportRead::Ok: return nullptr;
     case ImportRead::CannotRead: return "Die Datei konnte nicht gelesen werden!";
-    case ImportRead::TooBig: return "Die Datei ist zu groß für den Import (höchstens 2 MB)!"_cp;
+    case ImportRead::TooBig: {
+      static_assert(IMPORT_MAX_BYTES % (1024 * 1024) == 0);
+      static const std::string text = "Die Datei ist zu groß für den Import (höchstens "_cp +
+                                      std::to_string(IMPORT_MAX_BYTES / (1024 * 1024)) + " MB)!";
+      return text.c_str();
+    }
     case ImportRead::NotText: return "Die Datei ist keine Textdatei und kann nicht importiert werden!";
-    case ImportRead::TooManyLines: return "Die Datei hat zu viele Zeilen für den Import (höchstens 10000)!"_cp;
+    case ImportRead::TooManyLines: {
+      static const std::string text =
+          "Die Datei hat zu viele Zeilen für den Import (höchstens "_cp + std::to_string(IMPORT_MAX_LINES) + ")!";
+      return text.c_str();
+    }
     case ImportRead::Empty: return "Die Datei enthält keine Zeilen zum Importieren!"_cp;
   }
   return nullptr;
@@ -339,24 +314,11 @@ LONG Append_Import(const ImportFile& file, voc_date date, bool* full) {
   LONG appended = 0;
   for (const ImportLine& line : file.lines) {
     if (line.verdict != IMPORT_NEW) continue;
-    if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) {
+    const auto& t = line.texts;
+    if (Append_Entry({t[0], t[1], t[2], t[3], t[4], t[5]}, date, LS_FIRST) == nullptr) {
       if (full) *full = true;
       break;
     }
-    // Every byte up to the link is set, as the new-entries dialog does.
-    std::memset(z, 0, offsetof(vocrecord, next));
-    char* const fields[6] = {z->fremd_vok_1, z->fremd_vok_2, z->trans_1, z->trans_2, z->trans_3, z->trans_4};
-    for (std::size_t t = 0; t < 6; ++t) {
-      const std::string& text = line.texts[t];
-      std::memcpy(fields[t], text.data(), std::min(text.size(), kText));
-    }
-    z->input = date;
-    z->ls = 1;
-    z->repeat = 0;
-    z->repeat_false = 0;
-    z->repeat_true = 0;
-    z->last_repeat = {1, 1, 1};  // never asked: the mark of a new entry
-    z->status = 22;
     ++appended;
   }
   return appended;

@@ -107,14 +107,8 @@ MRESULT Import_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 LONG Import_File_From_Disk(HWND hwnd) {
   static const PCSZ kFilters[] = {"Textdateien (*.txt *.csv *.tsv)", "Alle Dateien (*)", nullptr};
-  FILEDLG fd{};
-  fd.cbSize = sizeof fd;
-  fd.fl = FDS_OPEN_DIALOG | FDS_CENTER;
-  fd.pszTitle = "Vokabeln importieren";
-  fd.pszOKButton = "Importieren";
-  fd.papszFilters = kFilters;
-  fd.szFullFile[0] = '\0';  // no name: the dialog starts in the current folder
-  if (WinFileDlg(HWND_DESKTOP, hwndFrame, &fd) == 0 || fd.lReturn != DID_OK) return -1;
+  FILEDLG fd;  // no name: the dialog starts in the current folder
+  if (!Ask_File_Name(hwndFrame, FDS_OPEN_DIALOG, "Vokabeln importieren", "Importieren", "", fd, kFilters)) return -1;
 
   ImportPreview preview;
   const ImportRead read = Read_Import_File(fd.szFullFile, preview.file);
@@ -132,10 +126,7 @@ LONG Import_File_From_Disk(HWND hwnd) {
 }
 
 void Import_Vocabulary() {
-  if (!is_file_active) {
-    DisplayMessage("Es ist keine Datei aktiv!");
-    return;
-  }
+  if (!Check_File_Active()) return;
   PostStatusText("Vokabeln importieren");
   const LONG imported = Import_File_From_Disk(hwndFrame);
   if (imported < 0) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,19 +29,6 @@ const char* const kCannotOpen = "Datei konnte nicht geöffnet werden!"_cp;
 const char* const kCannotWrite = "Datei konnte nicht geschrieben werden - Bitte Backup verwenden!"_cp;
 const char* const kNoMemory = "Ungenügender Hauptspeicher!"_cp;
 
-// Reads until buf is full or the file ends; false on a read error.
-bool read_chunk(int fd, unsigned char* buf, std::size_t cap, std::size_t& got) {
-  got = 0;
-  while (got < cap) {
-    const ssize_t n = read(fd, buf + got, cap - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Fills r from up to 272 bytes of the file; a short final record is padded
 // with zeros. A text without its terminating NUL is cut to 39 characters, so
 // nothing read from a file can make a text run into the next field.
@@ -64,6 +50,12 @@ void discard_list() {
 
 }  // namespace
 
+bool Check_File_Active() {
+  if (is_file_active) return true;
+  DisplayMessage("Es ist keine Datei aktiv!");
+  return false;
+}
+
 void Read_Record() {
   const std::string name = DosNativeName(Current_File);
   File_Handle = open(name.c_str(), O_RDWR | O_CLOEXEC);
@@ -84,9 +76,9 @@ void Read_Record() {
   // saved later, would silently lose the rest.
   const char* failure = nullptr;
   unsigned char chunk[240 * VOC_FILE_RECORD];
-  std::size_t got = sizeof chunk;
+  ULONG got = sizeof chunk;
   while (failure == nullptr && got == sizeof chunk) {
-    if (!read_chunk(File_Handle, chunk, sizeof chunk, got)) {
+    if (DosRead(File_Handle, chunk, sizeof chunk, &got) != NO_ERROR) {
       failure = kCannotOpen;
       break;
     }

@@ -16,6 +16,10 @@ extern char Current_File_Only[CURRENT_FILE_SIZE];
 extern int File_Handle;        // open only during one operation, else -1
 extern USHORT is_file_active;  // 1 while a vocabulary file is open
 
+// The check of every command that needs an open file: true while one is
+// open; otherwise "Es ist keine Datei aktiv!" in the error box, and false.
+bool Check_File_Active();
+
 // Reads the file named in Current_File into a new record list and sets
 // is_file_active.
 void Read_Record();

@@ -201,24 +201,18 @@ void Sample_Progress_List() {
   Current_Date.month = 3;
   Current_Date.year = 2025;
   int k = 0;
-  for (int stage = 1; stage <= 10; ++stage) {
-    for (int n = 0; n < kPerStage[stage - 1]; ++n, ++k) {
-      if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) return;
-      vocrecord* link = z->next;
-      *z = vocrecord{};
-      z->next = link;
-      std::snprintf(z->fremd_vok_1, VOC_TEXT, "%s", cp850_row(words[k % kWords][0]).c_str());
-      std::snprintf(z->trans_1, VOC_TEXT, "%s", cp850_row(words[k % kWords][1]).c_str());
-      z->input = {static_cast<USHORT>(k % 28 + 1), static_cast<USHORT>(k % 12 + 1), 2024};
-      z->ls = static_cast<SHORT>(stage);
+  for (SHORT stage = LS_FIRST; stage <= LS_LAST; ++stage) {
+    for (int n = 0; n < kPerStage[stage - LS_FIRST]; ++n, ++k) {
+      const std::string foreign = cp850_row(words[k % kWords][0]), german = cp850_row(words[k % kWords][1]);
+      const voc_date input = {static_cast<USHORT>(k % 28 + 1), static_cast<USHORT>(k % 12 + 1), 2024};
+      if (Append_Entry({foreign, "", german, "", "", ""}, input, stage) == nullptr) return;
       // The hard words are those of the low stages, asked often.
       z->repeat_true = stage * 2 + k % 3;
       z->repeat_false = k < kWords ? (k * 7) % 11 + 1 : (k * 7) % 11 / 4;
       z->repeat = z->repeat_true + z->repeat_false;
-      z->last_repeat = k % 9 == 0 ? voc_date{1, 1, 1}
+      z->last_repeat = k % 9 == 0 ? NEVER_ASKED
                        : k % 5 == 0 ? voc_date{14, 3, 2025}
                                     : voc_date{static_cast<USHORT>(k % 27 + 1), 2, 2025};
-      z->status = 22;
     }
   }
 }

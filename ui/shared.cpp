@@ -1,5 +1,7 @@
 #include "ui/shared.h"
 
+#include <cstdio>
+
 #include "pm/help/helpmgr.h"
 
 HAB hab = 0;
@@ -19,6 +21,22 @@ void Init_Message_Box() {
     WinMessageBox(HWND_DESKTOP, owner == MESSAGE_OWNER_FRAME ? hwndFrame : owner, text, "Fehler!", ID_MESSAGEBOX,
                   MB_OK | MB_ERROR | MB_MOVEABLE);
   });
+}
+
+void Show_Information(HWND owner, const char* text, ULONG icon) {
+  WinMessageBox(HWND_DESKTOP, owner, text, "Information", ID_MESSAGEBOX, MB_OK | icon | MB_MOVEABLE);
+}
+
+bool Ask_File_Name(HWND owner, ULONG kind, PCSZ title, PCSZ okButton, const char* proposed, FILEDLG& fd,
+                   const PCSZ* filters) {
+  fd = FILEDLG{};
+  fd.cbSize = sizeof fd;
+  fd.fl = kind | FDS_CENTER;
+  fd.pszTitle = title;
+  fd.pszOKButton = okButton;
+  fd.papszFilters = filters;
+  std::snprintf(fd.szFullFile, sizeof fd.szFullFile, "%s", proposed);
+  return WinFileDlg(HWND_DESKTOP, owner, &fd) != 0 && fd.lReturn == DID_OK;
 }
 
 // The help manager answers 0 when it has shown the panel; a request to no

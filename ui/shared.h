@@ -1,11 +1,12 @@
 // What every window and dialog of the program shares: the window handles,
-// the date of the run, the status text message, the error box and the help
-// request of a dialog.
+// the date of the run, the status text message, the error and information
+// boxes, the file dialog, the tones and the help request of a dialog.
 // The dialogs of every subsystem include this; it needs the platform layer
 // only.
 #pragma once
 
 #include "pm/base/dostime.h"
+#include "pm/win/stddlg.h"
 #include "pm/win/pmwin.h"
 #include "ui/message.h"
 
@@ -36,6 +37,28 @@ constexpr ULONG ID_MESSAGEBOX = 263;
 // Makes DisplayMessage show its texts in the error box "Fehler!" (style
 // 16448, id 263) owned by hwndFrame.
 void Init_Message_Box();
+
+// A box titled "Information" (id 263) with the button OK, owned by owner;
+// icon is MB_INFORMATION or MB_WARNING.
+void Show_Information(HWND owner, const char* text, ULONG icon = MB_INFORMATION);
+
+// The file dialog centred on owner, opening a file (FDS_OPEN_DIALOG) or
+// saving one (FDS_SAVEAS_DIALOG), starting with the name proposed (a name
+// without a folder starts in the current one; a pattern such as "*.LXT"
+// filters) and offering the file types filters (nullptr-ended, or nullptr).
+// True when the user chose a name with OK: it is then in fd.szFullFile.
+bool Ask_File_Name(HWND owner, ULONG kind, PCSZ title, PCSZ okButton, const char* proposed, FILEDLG& fd,
+                   const PCSZ* filters = nullptr);
+
+// The tones of the program, played with DosBeep.
+struct Tone {
+  ULONG frequency;  // Hz
+  ULONG duration;   // ms
+};
+constexpr Tone TONE_RIGHT = {1000, 50};      // a right answer; an entry saved
+constexpr Tone TONE_WRONG = {300, 50};       // a wrong answer
+constexpr Tone TONE_PRINT = {1000, 500};     // a print job started
+constexpr Tone TONE_NO_WINDOWS = {60, 100};  // the window system cannot be started
 
 // A dialog's "~Hilfe" button or F1: shows the dialog's panel; when it could
 // not be shown, "Hilfe - Fehler". Without a help instance nothing happens.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -93,13 +94,11 @@ bool write_all(int fd, const char* p, std::size_t n) {
 APIRET copy_data(int in, int out) {
   char buf[64 * 1024];
   for (;;) {
-    const ssize_t r = read(in, buf, sizeof buf);
-    if (r == 0) return NO_ERROR;
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return read_error(errno);
-    }
-    if (!write_all(out, buf, static_cast<std::size_t>(r))) return DosErrorFromErrno(errno);
+    ULONG got = 0;
+    const APIRET rc = DosRead(in, buf, sizeof buf, &got);
+    if (rc != NO_ERROR) return rc;
+    if (!write_all(out, buf, got)) return DosErrorFromErrno(errno);
+    if (got < sizeof buf) return NO_ERROR;
   }
 }
 
@@ -114,6 +113,57 @@ APIRET DosEditName(ULONG metalevel, PCSZ source, PCSZ edit, PSZ target, ULONG cb
   if (!ext.empty()) result += '.' + ext;  // "*." drops the extension
   if (result.size() + 1 > cbTarget) return ERROR_FILENAME_EXCED_RANGE;
   std::memcpy(target, result.c_str(), result.size() + 1);
+  return NO_ERROR;
+}
+
+APIRET DosRead(int fd, PVOID buffer, ULONG cb, ULONG* pcbActual) {
+  auto* const bytes = static_cast<char*>(buffer);
+  ULONG got = 0;
+  APIRET rc = NO_ERROR;
+  while (got < cb) {
+    const ssize_t n = read(fd, bytes + got, cb - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      rc = read_error(errno);
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<ULONG>(n);
+  }
+  if (pcbActual) *pcbActual = got;
+  return rc;
+}
+
+APIRET DosReadWholeFile(PCSZ name, std::size_t maxBytes, std::string& content) {
+  content.clear();
+  if (name == nullptr) return ERROR_INVALID_PARAMETER;
+  const std::string native = DosNativeName(name);
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return name_error(errno, native);
+  struct stat st {};
+  APIRET rc = NO_ERROR;
+  if (fstat(fd, &st) != 0) rc = read_error(errno);
+  else if (!S_ISREG(st.st_mode)) rc = ERROR_ACCESS_DENIED;
+  else if (static_cast<unsigned long long>(st.st_size) > maxBytes) rc = ERROR_BUFFER_OVERFLOW;
+  // One byte more than its size tells a file that grew meanwhile: it is read
+  // on, up to one byte more than allowed.
+  std::size_t size = rc == NO_ERROR ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+  std::size_t got = 0;
+  while (rc == NO_ERROR) {
+    content.resize(size);
+    ULONG n = 0;
+    rc = DosRead(fd, content.data() + got, static_cast<ULONG>(size - got), &n);
+    got += n;
+    if (rc != NO_ERROR || got < size) break;
+    if (size > maxBytes) rc = ERROR_BUFFER_OVERFLOW;
+    size = std::min(size * 2, maxBytes + 1);
+  }
+  close(fd);
+  if (rc != NO_ERROR) {
+    content.clear();
+    return rc;
+  }
+  content.resize(got);
   return NO_ERROR;
 }
 

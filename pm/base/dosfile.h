@@ -1,10 +1,11 @@
-// File services of the platform layer: name editing, copying, deleting and
-// replacing files. Plain C++, no Qt; store/ and settings/ use them directly.
+// File services of the platform layer: name editing, reading, copying,
+// deleting and replacing files. Plain C++, no Qt; store/ and settings/ use them directly.
 //
 // File names passed to these services are program text (code page 850); they
 // are turned into the file system's UTF-8 here, at the boundary.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "pm/base/os2def.h"
@@ -28,6 +29,22 @@ constexpr ULONG DCPY_EXISTING = 0x0001;
 // cbTarget bytes (target is then left alone); ERROR_INVALID_PARAMETER for a
 // metalevel other than 1 or a null argument.
 APIRET DosEditName(ULONG metalevel, PCSZ source, PCSZ edit, PSZ target, ULONG cbTarget);
+
+// Reads from the open file fd until cb bytes are in buffer or the file
+// ends; a read that a signal interrupts is taken up again. *pcbActual gets
+// the bytes read, also on failure. NO_ERROR, or ERROR_READ_FAULT (an I/O
+// error) and the others of DosErrorFromErrno when a read fails.
+APIRET DosRead(int fd, PVOID buffer, ULONG cb, ULONG* pcbActual);
+
+// Reads the whole file name into content when it is a regular file of at
+// most maxBytes bytes. It is opened without waiting, so a pipe or a device
+// is refused at once rather than waited for. NO_ERROR; ERROR_FILE_NOT_FOUND
+// or ERROR_PATH_NOT_FOUND; ERROR_ACCESS_DENIED for what is not a regular
+// file (a folder, a pipe, a device) and for a file that may not be read;
+// ERROR_BUFFER_OVERFLOW when it holds more than maxBytes (also when it grew
+// past them while it was read); ERROR_READ_FAULT and the others of DosRead.
+// content is empty unless the result is NO_ERROR.
+APIRET DosReadWholeFile(PCSZ name, std::size_t maxBytes, std::string& content);
 
 // Copies the file source to target. The copy is written to a temporary file
 // beside the target, flushed to disk and renamed into place, so a failed copy

@@ -2,12 +2,7 @@
 
 #include "pm/base/prf.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -147,33 +142,6 @@ void parse(std::string_view s, Profile& p) {
   }
 }
 
-// Reads the file whole into content: true when it was read or does not
-// exist (content empty). Only a regular file is read, so a folder, a pipe or
-// a device is refused rather than waited for.
-bool read_file(const std::string& file, std::string& content) {
-  content.clear();
-  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char buf[64 * 1024];
-  while (ok) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    content.append(buf, static_cast<std::size_t>(n));
-    if (content.size() > PRF_MAX_FILE) {  // too large to be a profile: not read
-      content.clear();
-      break;
-    }
-  }
-  close(fd);
-  return ok;
-}
-
 // ---- Writing ---------------------------------------------------------------
 
 void append_text(std::string& out, std::string_view bytes) {
@@ -250,8 +218,18 @@ HINI PrfOpenProfile(PCSZ name) {
   Profile p;
   p.name = name;
   p.file = DosNativeName(name);
+  // A file that does not exist (yet) is an empty profile; one too large to
+  // be a profile is read as one without a key.
   std::string content;
-  if (!read_file(p.file, content)) return 0;
+  switch (DosReadWholeFile(name, PRF_MAX_FILE, content)) {
+    case NO_ERROR:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BUFFER_OVERFLOW:
+      break;
+    default:
+      return 0;
+  }
   parse(content, p);
   static HINI last = 0;
   if (++last == 0) ++last;  // 0 is no profile

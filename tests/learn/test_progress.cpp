@@ -61,7 +61,7 @@ std::vector<std::string> missed(const progress_stats& s) {
 }
 
 std::vector<LONG> bars(const progress_stats& s) {
-  return std::vector<LONG>(s.per_stage + 1, s.per_stage + 1 + PROGRESS_STAGES);
+  return std::vector<LONG>(s.per_stage + 1, s.per_stage + 1 + LS_COUNT);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ TEST(ProgressFigures, OnlyTheGivenNumberOfEntriesIsRead) {
 
 TEST(ProgressFigures, AnEmptyListGivesZerosAndNoEntries) {
   const progress_stats s = Count_Progress(nullptr, 0, kToday);
-  EXPECT_EQ(bars(s), std::vector<LONG>(PROGRESS_STAGES, 0));
+  EXPECT_EQ(bars(s), std::vector<LONG>(LS_COUNT, 0));
   EXPECT_EQ(s.entries, 0);
   EXPECT_EQ(s.outside, 0);
   EXPECT_EQ(s.never_asked, 0);

@@ -1,4 +1,4 @@
-// File name editing, copying and deleting.
+// File name editing, reading, copying and deleting.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
@@ -268,6 +272,71 @@ TEST_F(DosFiles, CopyRefusesBadArguments) {
   EXPECT_EQ(DosCopy(name("src").c_str(), nullptr, 0), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(DosCopy(name("src").c_str(), name("dst").c_str(), 0x80), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(listing(), (std::set<std::string>{"src"}));
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+// A pipe that a thread fills in pieces, with a signal in between that
+// interrupts the waiting read: DosRead comes back with every byte.
+TEST(DosRead, GathersPiecesAndTakesUpInterruptedReads) {
+  struct sigaction action {}, previous {};
+  action.sa_handler = [](int) {};
+  action.sa_flags = 0;  // no SA_RESTART: the blocked read fails with EINTR
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pthread_t reader = pthread_self();
+  std::thread writer([&] {
+    for (const char* piece : {"ab", "cde", "f"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      pthread_kill(reader, SIGUSR1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ASSERT_EQ(write(fds[1], piece, std::strlen(piece)), static_cast<ssize_t>(std::strlen(piece)));
+    }
+    close(fds[1]);
+  });
+  char buffer[16] = {};
+  ULONG got = 99;
+  EXPECT_EQ(DosRead(fds[0], buffer, 5, &got), NO_ERROR);
+  EXPECT_EQ(got, 5u);
+  EXPECT_EQ(std::string(buffer, got), "abcde");
+  // The rest, then the end of the file: fewer bytes than asked for.
+  EXPECT_EQ(DosRead(fds[0], buffer, sizeof buffer, &got), NO_ERROR);
+  EXPECT_EQ(std::string(buffer, got), "f");
+  writer.join();
+  close(fds[0]);
+  sigaction(SIGUSR1, &previous, nullptr);
+  EXPECT_EQ(DosRead(-1, buffer, 1, &got), ERROR_ACCESS_DENIED);  // EBADF
+  EXPECT_EQ(got, 0u);
+}
+
+TEST_F(DosFiles, ReadWholeFileTakesRegularFilesWithinTheLimitOnly) {
+  write(native("vier"), "1234");
+  write(native("leer"), "");
+  fs::create_directory(native("ordner"));
+  ASSERT_EQ(mkfifo(native("fifo").c_str(), 0600), 0);  // no writer: must not wait
+  struct Case {
+    std::string leaf;
+    std::size_t max;
+    APIRET rc;
+    std::string content;
+  };
+  for (const Case& c : {Case{"vier", 4, NO_ERROR, "1234"}, Case{"vier", 3, ERROR_BUFFER_OVERFLOW, ""},
+                        Case{"leer", 0, NO_ERROR, ""}, Case{"fehlt", 10, ERROR_FILE_NOT_FOUND, ""},
+                        Case{"nirgends/fehlt", 10, ERROR_PATH_NOT_FOUND, ""},
+                        Case{"ordner", 10, ERROR_ACCESS_DENIED, ""}, Case{"fifo", 10, ERROR_ACCESS_DENIED, ""}}) {
+    SCOPED_TRACE(c.leaf + " max " + std::to_string(c.max));
+    std::string content = "old";
+    EXPECT_EQ(DosReadWholeFile(name(c.leaf).c_str(), c.max, content), c.rc);
+    EXPECT_EQ(content, c.content);
+  }
+  // Larger than the first guess of its size: read on to its end.
+  std::string big(300000, 'x');
+  write(native("gross"), big);
+  std::string content;
+  EXPECT_EQ(DosReadWholeFile(name("gross").c_str(), big.size(), content), NO_ERROR);
+  EXPECT_EQ(content, big);
+  EXPECT_EQ(DosReadWholeFile(nullptr, 1, content), ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(DosFiles, Delete) {

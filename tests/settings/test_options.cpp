@@ -477,7 +477,8 @@ TEST_F(Options, ScratchBlockFromAFullPoolIsGivenBack) {
 }
 
 TEST(SortNames, WordBlankAndArrowInTheirOrder) {
-  const std::vector<std::string> names(std::begin(SORT_NAMES), std::end(SORT_NAMES));
+  std::vector<std::string> names;
+  for (const VocSortOrder& s : VOC_SORT_ORDERS) names.emplace_back(s.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Alphabetisch \x18", "Lernstatus \x18", "Eingabedatum \x19",
                                              "Letzte Abfrage \x18", "Wissensstand \x18"}));
   for (const std::string& n : names) {

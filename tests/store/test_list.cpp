@@ -208,3 +208,38 @@ TEST_F(List, RefusedReleaseIsReportedAndTheEntryIsStillRemoved) {
   EXPECT_EQ(words(), (std::vector<std::string>{"a", "c"}));
   expect_well_formed();
 }
+
+// Every entry the program adds is made by Append_Entry: a block that held
+// another record before gives nothing of it away.
+TEST_F(List, AppendEntryFillsTheWholeRecordAsANewEntry) {
+  vocrecord* old = add("alt");
+  std::memset(old, 0x5A, offsetof(vocrecord, next));
+  Delete_Record(1);
+  const std::string long_text(50, 'L');
+  vocrecord* r = Append_Entry({"Haus", "", "das Haus", long_text, "", "Heim"}, {16, 12, 2026}, 4);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r, z);
+  EXPECT_EQ(voc_index, 1);
+  vocrecord expected{};
+  std::strcpy(expected.fremd_vok_1, "Haus");
+  std::strcpy(expected.trans_1, "das Haus");
+  std::memcpy(expected.trans_2, long_text.data(), VOC_TEXT - 1);  // cut to what a field holds
+  std::strcpy(expected.trans_4, "Heim");
+  expected.input = {16, 12, 2026};
+  expected.ls = 4;
+  expected.last_repeat = NEVER_ASKED;
+  expected.status = STATUS_NEW_ENTRY;
+  EXPECT_EQ(std::memcmp(r, &expected, offsetof(vocrecord, next)), 0);
+  EXPECT_TRUE(Never_Asked(*r));
+  EXPECT_EQ(r->status, 22);
+  expect_well_formed();
+}
+
+TEST_F(List, AppendEntryRefusesAFullListAndChangesNothing) {
+  for (LONG i = 0; i < VOC_MAX; ++i) ASSERT_NE(Append_Entry({"w", "", "m", "", "", ""}, {1, 1, 2000}, 1), nullptr);
+  const vocrecord* last = z;
+  EXPECT_EQ(Append_Entry({"mehr", "", "m", "", "", ""}, {1, 1, 2000}, 1), nullptr);
+  EXPECT_EQ(voc_index, VOC_MAX);
+  EXPECT_EQ(z, last);
+  EXPECT_EQ(z->next, schluss);
+}

@@ -182,3 +182,43 @@ TEST_F(Sort, SearchDoubleVocComparesFirstFormsFolded) {
   EXPECT_EQ(SearchDoubleVoc("baum"), 1);
   EXPECT_EQ(SearchDoubleVoc("hau"), 1);
 }
+
+// The whole list by each order of the table, found by its name as the print
+// dialog finds it: each name leads to its own order, and z ends on the last
+// entry so that the next entry goes behind it.
+TEST_F(Sort, EachNamedOrderSortsTheWholeListAndKeepsZOnItsEnd) {
+  // Each order puts the three in another sequence.
+  vocrecord* r = add("birne", 3, {1, 1, 2003});
+  r->repeat = 2, r->repeat_true = 1, r->last_repeat = {3, 3, 2003};
+  r = add("Apfel", 2, {1, 1, 2001});
+  r->repeat = 2, r->repeat_true = 2, r->last_repeat = {1, 1, 2001};
+  r = add("cello", 1, {1, 1, 2002});
+  r->repeat = 4, r->repeat_true = 0, r->last_repeat = {2, 2, 2002};
+  struct Case {
+    const char* name;
+    VocOrder order;
+    std::vector<std::string> words;
+  };
+  for (const Case& c : {Case{SORT_AL, VocOrder::Alphabet, {"Apfel", "birne", "cello"}},
+                        Case{SORT_LS, VocOrder::Stage, {"cello", "Apfel", "birne"}},
+                        Case{SORT_ED, VocOrder::EntryDate, {"birne", "cello", "Apfel"}},
+                        Case{SORT_LD, VocOrder::LastQuery, {"Apfel", "cello", "birne"}},
+                        Case{SORT_WI, VocOrder::Knowledge, {"cello", "birne", "Apfel"}}}) {
+    SCOPED_TRACE(c.name);
+    const VocSortOrder* found = Find_Sort_Order(c.name);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->order, c.order);
+    Sort_Voc_List(found->order);
+    EXPECT_EQ(words(), c.words);
+    expect_well_formed();
+  }
+  EXPECT_EQ(Find_Sort_Order("Alphabetisch"), nullptr);  // the arrow belongs to the name
+  add("dattel");
+  EXPECT_EQ(words().back(), "dattel");
+  expect_well_formed();
+
+  Release_Pool();
+  ASSERT_EQ(Reserve_Pool(), 0);
+  Sort_Voc_List(VocOrder::Alphabet);  // no list: nothing to do
+  EXPECT_EQ(voc_index, 0);
+}
