@@ -18,7 +18,7 @@ void Init_Entry_DlgProc(HWND hwnd, DATETIME date) {
   std::snprintf(text, sizeof text, "%u.%u.%u", static_cast<unsigned>(date.day), static_cast<unsigned>(date.month),
                 static_cast<unsigned>(date.year));
   WinSetDlgItemText(hwnd, NEWENTRY_DATE, text);
-  WinSendDlgItemMsg(hwnd, NEWENTRY_LS(1), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+  WinSendDlgItemMsg(hwnd, NEWENTRY_LS(LS_FIRST), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
   for (USHORT id : {NEWENTRY_TRANS1, NEWENTRY_TRANS2, NEWENTRY_FOREIGN1, NEWENTRY_FOREIGN2, NEWENTRY_TRANS3,
                     NEWENTRY_TRANS4})
     WinSendDlgItemMsg(hwnd, id, EM_SETTEXTLIMIT, MPFROMSHORT(39), MPVOID);

@@ -59,7 +59,7 @@ std::string Chart_Description(const progress_stats& s) {
   std::string text = kCaption;
   for (SHORT stage = LS_FIRST; stage <= LS_LAST; ++stage) {
     char part[40];
-    std::snprintf(part, sizeof part, "%s LS %d: %ld", stage == 1 ? ":" : ",", stage,
+    std::snprintf(part, sizeof part, "%s LS %d: %ld", stage == LS_FIRST ? ":" : ",", stage,
                   static_cast<long>(s.per_stage[stage]));
     text += part;
   }

@@ -194,6 +194,7 @@ LONG Write_Options(ULONG owner) {
 void Load_Std_Options() {
   std::memset(&lexitorium_options, 0, sizeof lexitorium_options);
   lexitorium_options.qo.LS1 = 1;
+  lexitorium_options.qo.status = QO_WHOLE_FILE;
   lexitorium_options.qo.anz_abfragen = 40;
   lexitorium_options.to.tag_new_voc = 1;
   lexitorium_options.po.count_copies = 1;
