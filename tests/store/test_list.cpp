@@ -13,7 +13,9 @@ TEST_F(List, BuildsListsOfOneToFiveEntries) {
     EXPECT_EQ(ListWords(), std::vector<std::string>(all.begin(), all.begin() + n));
     EXPECT_EQ(x, z);
     ExpectWellFormed();
-    EXPECT_EQ(Get_z(), z);
+    // Get_z walks to the same last entry (z read before it sets z).
+    vocrecord* const last = z;
+    EXPECT_EQ(Get_z(), last);
   }
   // The sentinel of a new list carries the values the sorts expect.
   EXPECT_STREQ(schluss->fremd_vok_1, "zzzzzzzzzzzzzzzzzzzzzzzz");
