@@ -28,6 +28,7 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "store/dbank.h"
+#include "tests/common/entries.h"
 #include "store/import.h"
 #include "store/importdlg.h"
 
@@ -43,18 +44,18 @@ const char* const kStems[] = {"haus", "Baum", "apfel", "ähnlich", "Zebra", "wor
 void MakeList() {
   std::mt19937 rng(1400);
   for (LONG k = 0; k < VOC_MAX; ++k) {
-    if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) {
+    vocrecord r{};
+    std::string stem;
+    cp850::from_utf8(kStems[rng() % 9], stem);
+    std::snprintf(r.fremd_vok_1, VOC_TEXT, "%s%u", stem.c_str(), static_cast<unsigned>(rng() % 5000));
+    std::snprintf(r.trans_1, VOC_TEXT, k % 7 ? "Bedeutung %d" : "eine recht lange Bedeutung Nummer %d", k);
+    r.input = {1, 1, 2000};
+    r.ls = static_cast<SHORT>(rng() % 10 + 1);
+    r.last_repeat = {1, 1, 1};
+    if (testing_common::AppendRecord(r) == nullptr) {
       std::fprintf(stderr, "the record pool is full\n");
       std::exit(1);
     }
-    std::memset(z, 0, offsetof(vocrecord, next));
-    std::string stem;
-    cp850::from_utf8(kStems[rng() % 9], stem);
-    std::snprintf(z->fremd_vok_1, VOC_TEXT, "%s%u", stem.c_str(), static_cast<unsigned>(rng() % 5000));
-    std::snprintf(z->trans_1, VOC_TEXT, k % 7 ? "Bedeutung %d" : "eine recht lange Bedeutung Nummer %d", k);
-    z->input = {1, 1, 2000};
-    z->ls = static_cast<SHORT>(rng() % 10 + 1);
-    z->last_repeat = {1, 1, 1};
   }
 }
 

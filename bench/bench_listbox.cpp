@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/listorder.h"
 #include "bench/measure.h"
 #include "edit/edit.h"
 #include "pm/base/cp850.h"
@@ -35,6 +34,7 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "store/dbank.h"
+#include "tests/common/entries.h"
 
 namespace {
 
@@ -77,18 +77,12 @@ void MakeEntries() {
 void MakeList() {
   while (voc_index > 0) Delete_Record(1);
   for (const vocrecord& e : g_entries) {
-    if (Create_Record(APPEND) != 0) {
+    if (testing_common::AppendRecord(e) == nullptr) {
       std::fprintf(stderr, "the record pool is full\n");
       std::exit(1);
     }
-    vocrecord* link = z->next;
-    *z = e;
-    z->next = link;
   }
 }
-
-using bench::ListOrder;
-using bench::Relink;
 
 // ---- What the user does in the list editor --------------------------------------------
 
@@ -288,10 +282,10 @@ void BM_delete_marked(benchmark::State& state) {
 // Its floor is the rebuild alone.
 void BM_sort_click(benchmark::State& state) {
   FreshList();
-  const std::vector<vocrecord*> order = ListOrder();
+  const std::vector<vocrecord*> order = testing_common::ListRecords();
   Sums sums;
   for (auto _ : state) {
-    Relink(order);
+    testing_common::Relink(order);
     sums.floor += Timed([] { BuildRows(); });
     const double t = Timed([] { SortClick(); });
     state.SetIterationTime(t);

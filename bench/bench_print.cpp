@@ -36,6 +36,7 @@
 #include "resources/resources.h"
 #include "settings/options.h"
 #include "store/dbank.h"
+#include "tests/common/entries.h"
 #include "ui/shared.h"
 
 namespace fs = std::filesystem;
@@ -58,14 +59,14 @@ void MakeList() {
   std::mt19937 rng(2100);
   const char* stems[] = {"haus", "Baum", "apfel", "Zebra", "wort", "lernen", "el ferrocarril metropolitano"};
   for (LONG k = 0; k < VOC_MAX; ++k) {
-    Create_Record(voc_index == 0 ? NEW_LIST : APPEND);
-    std::memset(z, 0, offsetof(vocrecord, next));
-    std::snprintf(z->fremd_vok_1, VOC_TEXT, "%s %u", stems[rng() % 7], static_cast<unsigned>(rng() % 5000));
-    std::snprintf(z->trans_1, VOC_TEXT, "Bedeutung %u", static_cast<unsigned>(rng() % 5000));
-    z->ls = static_cast<SHORT>(1 + rng() % 10);
-    z->input = {static_cast<USHORT>(1 + rng() % 28), static_cast<USHORT>(1 + rng() % 12),
-                static_cast<USHORT>(1990 + rng() % 35)};
-    z->last_repeat = {1, 1, 1};
+    vocrecord r{};
+    std::snprintf(r.fremd_vok_1, VOC_TEXT, "%s %u", stems[rng() % 7], static_cast<unsigned>(rng() % 5000));
+    std::snprintf(r.trans_1, VOC_TEXT, "Bedeutung %u", static_cast<unsigned>(rng() % 5000));
+    r.ls = static_cast<SHORT>(1 + rng() % 10);
+    r.input = {static_cast<USHORT>(1 + rng() % 28), static_cast<USHORT>(1 + rng() % 12),
+               static_cast<USHORT>(1990 + rng() % 35)};
+    r.last_repeat = {1, 1, 1};
+    testing_common::AppendRecord(r);
   }
 }
 

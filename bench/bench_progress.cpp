@@ -23,6 +23,7 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "store/dbank.h"
+#include "tests/common/entries.h"
 #include "ui/shared.h"
 
 namespace {
@@ -48,22 +49,20 @@ void MakeList(LONG count) {
   }
   std::mt19937 rng(2300);
   for (LONG k = 0; k < count; ++k) {
-    if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) {
+    vocrecord r{};
+    std::snprintf(r.fremd_vok_1, VOC_TEXT, "palabra%u", static_cast<unsigned>(rng() % 5000));
+    std::snprintf(r.trans_1, VOC_TEXT, k % 7 ? "Wort %ld" : "eine recht lange Bedeutung Nummer %ld",
+                  static_cast<long>(k));
+    r.input = {static_cast<USHORT>(rng() % 28 + 1), static_cast<USHORT>(rng() % 12 + 1), 2024};
+    r.ls = static_cast<SHORT>(rng() % 10 + 1);
+    r.repeat_false = static_cast<LONG>(rng() % 12);
+    r.repeat_true = static_cast<LONG>(rng() % 30);
+    r.repeat = r.repeat_false + r.repeat_true;
+    r.last_repeat = rng() % 4 == 0 ? voc_date{1, 1, 1} : voc_date{static_cast<USHORT>(rng() % 28 + 1), 3, 2025};
+    if (testing_common::AppendRecord(r) == nullptr) {
       std::fprintf(stderr, "the record pool is full\n");
       std::exit(1);
     }
-    vocrecord* link = z->next;
-    *z = vocrecord{};
-    z->next = link;
-    std::snprintf(z->fremd_vok_1, VOC_TEXT, "palabra%u", static_cast<unsigned>(rng() % 5000));
-    std::snprintf(z->trans_1, VOC_TEXT, k % 7 ? "Wort %ld" : "eine recht lange Bedeutung Nummer %ld",
-                  static_cast<long>(k));
-    z->input = {static_cast<USHORT>(rng() % 28 + 1), static_cast<USHORT>(rng() % 12 + 1), 2024};
-    z->ls = static_cast<SHORT>(rng() % 10 + 1);
-    z->repeat_false = static_cast<LONG>(rng() % 12);
-    z->repeat_true = static_cast<LONG>(rng() % 30);
-    z->repeat = z->repeat_false + z->repeat_true;
-    z->last_repeat = rng() % 4 == 0 ? voc_date{1, 1, 1} : voc_date{static_cast<USHORT>(rng() % 28 + 1), 3, 2025};
     if (k + 1 == kSmall) g_tenth = z;
   }
   g_last = z;

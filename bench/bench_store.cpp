@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/listorder.h"
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
 #include "store/dbank.h"
 #include "store/export.h"
 #include "store/vocfile.h"
+#include "tests/common/entries.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void BM_read_baseline(benchmark::State& state) {
 // The list in file order, to restore before every sort.
 std::vector<vocrecord*> file_order() {
   load();
-  return bench::ListOrder();
+  return testing_common::ListRecords();
 }
 
 template <vocrecord* (*sort)(vocrecord*)>
@@ -97,7 +97,7 @@ void BM_sort(benchmark::State& state) {
   const std::vector<vocrecord*> order = file_order();
   for (auto _ : state) {
     state.PauseTiming();
-    bench::Relink(order);
+    testing_common::Relink(order);
     state.ResumeTiming();
     Get_schluss();
     head = sort(head);

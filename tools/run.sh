@@ -7,9 +7,10 @@
 # chosen by the caller, it just runs PROGRAM ARGS.
 #
 # Without one it starts a private Xvfb (no TCP) and x11vnc showing it on the
-# loopback interface only, tells where to connect, runs PROGRAM ARGS there and
-# ends Xvfb and x11vnc when the program ends, or when this script is ended
-# (Ctrl+C, SIGTERM, SIGHUP). Ends with the program's exit code.
+# loopback interface only, tells where to connect, runs PROGRAM ARGS there
+# with a session bus of its own (dbus-daemon) and ends the bus, Xvfb and
+# x11vnc when the program ends, or when this script is ended (Ctrl+C,
+# SIGTERM, SIGHUP). Ends with the program's exit code.
 #
 # LEXITO_VNC_PORT is the first port x11vnc tries (default 5900); when it is
 # taken, x11vnc takes the next free one and the message says which.
@@ -24,10 +25,10 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLAT
   exec "$@"
 fi
 
-for tool in Xvfb x11vnc xdotool; do
+for tool in Xvfb x11vnc xdotool dbus-daemon; do
   if ! command -v "$tool" >/dev/null; then
-    echo "Ohne Bildschirm braucht Lexitorium Xvfb, x11vnc und xdotool; $tool fehlt." \
-      "\"bash build.sh run\" installiert sie (Debian-Pakete xvfb, x11vnc, xdotool)." >&2
+    echo "Ohne Bildschirm braucht Lexitorium Xvfb, x11vnc, xdotool und dbus-daemon; $tool fehlt." \
+      "\"bash build.sh run\" installiert sie (Debian-Pakete xvfb, x11vnc, xdotool, dbus-daemon)." >&2
     exit 1
   fi
 done
@@ -49,6 +50,7 @@ PID=""
 cleanup() {
   xs_end "$PID"
   xs_end "$VNC_PID"
+  xs_stop_bus
   xs_stop_xvfb
   rm -rf "$WORK"
 }
@@ -58,6 +60,7 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 xs_start_xvfb "$WORK" || exit 1
+xs_start_bus "$WORK" || exit 1
 
 # x11vnc writes PORT=n to its standard output once it listens. -autoport
 # picks the first free port from FIRST_PORT on; should another server take it

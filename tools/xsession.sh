@@ -4,8 +4,12 @@
 #
 #   xs_start_xvfb DIR      start Xvfb on a free display, export DISPLAY
 #   xs_stop_xvfb           end that Xvfb
+#   xs_start_bus DIR       start a private session bus (dbus-daemon) with its
+#                          socket in DIR, export DBUS_SESSION_BUS_ADDRESS
+#   xs_stop_bus            end that bus
 #   xs_kill PID            kill a process started here and wait for it
 #   xs_end PID             end it: SIGTERM, after 5 s SIGKILL
+#   xs_running PID         whether the process runs (not ended, no zombie)
 #   xs_find_window TITLE   id of the visible window titled exactly TITLE
 #   xs_wait_window TITLE SECONDS [PID]
 #                          wait for it; prints its id; fails on timeout or
@@ -18,6 +22,7 @@
 # XS_POLL is the pause between two looks for a window (default 0.05 s).
 
 XS_XVFB_PID=""
+XS_BUS_PID=""
 
 # Qt must use its xcb platform on our server, whatever the caller's settings.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -54,6 +59,38 @@ xs_start_xvfb() {
   return 1
 }
 
+# The program gets a session bus of its own, which ends when we end it.
+# Without one, Qt's connection to the session bus would start one through
+# dbus-launch where dbus-x11 is installed, and that bus would outlive the
+# program and this script.
+xs_start_bus() {
+  local dir=$1 i
+  : >"$dir/bus.address"
+  dbus-daemon --session --nofork --nopidfile --address="unix:dir=$dir" --print-address=3 \
+    3>"$dir/bus.address" 2>"$dir/bus.log" &
+  XS_BUS_PID=$!
+  for ((i = 0; i < 200; i++)); do
+    # The address ends with the bus's id once the daemon listens.
+    if [[ $(<"$dir/bus.address") =~ ^(unix:.*,guid=[0-9a-f]{32}) ]]; then
+      export DBUS_SESSION_BUS_ADDRESS=${BASH_REMATCH[1]}
+      return 0
+    fi
+    if ! kill -0 "$XS_BUS_PID" 2>/dev/null; then
+      echo "dbus-daemon did not start:" >&2
+      cat "$dir/bus.log" >&2
+      return 1
+    fi
+    xs_nap 0.1
+  done
+  echo "dbus-daemon gave no address within 20 s" >&2
+  return 1
+}
+
+xs_stop_bus() {
+  xs_end "$XS_BUS_PID"
+  XS_BUS_PID=""
+}
+
 # Kills a process started here, if any, and waits for it.
 xs_kill() {
   if [ -n "$1" ]; then
@@ -62,13 +99,21 @@ xs_kill() {
   fi
 }
 
+# Whether a process runs: it exists and has not ended (a process that has
+# ended stays a zombie until its parent waits for it).
+xs_running() {
+  local state
+  state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null) || true
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
 # Ends a process started here, if any: SIGTERM, and after 5 s SIGKILL.
 xs_end() {
   local pid=$1 i
   [ -n "$pid" ] || return 0
   kill -TERM "$pid" 2>/dev/null || true
   for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
+    xs_running "$pid" || break
     xs_nap 0.1
   done
   xs_kill "$pid"
@@ -79,6 +124,7 @@ xs_stop_xvfb() {
     kill "$XS_XVFB_PID" 2>/dev/null || true
     wait "$XS_XVFB_PID" 2>/dev/null || true
     XS_XVFB_PID=""
+XS_BUS_PID=""
   fi
 }
 

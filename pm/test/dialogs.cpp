@@ -484,6 +484,20 @@ ULONG Dialog::result() const {
   return d ? d->result : DID_ERROR;
 }
 
+QWidget& Control(HWND dlg, USHORT id) {
+  pm::Window* d = pm::Find(dlg);
+  pm::Window* w = d ? pm::FindChild(dlg, id) : nullptr;
+  if (!w || !w->widget) {
+    if (d)
+      ADD_FAILURE() << "dialog " << d->id << " has no control " << id;
+    else
+      ADD_FAILURE() << "handle " << dlg << " is no window (asked for its control " << id << ")";
+    throw ControlMissing{};
+  }
+  pm::SettleListBox(*w);
+  return *w->widget;
+}
+
 // ---- Driver --------------------------------------------------------------------
 
 Driver::Driver() {
@@ -505,7 +519,11 @@ Driver::Driver() {
     Activate(d->widget);
     Deliver();
     Dialog dialog(hwnd);
-    script(dialog);
+    try {
+      script(dialog);
+    } catch (const ControlMissing&) {
+      // The failure is in the test's record; the dialog goes as one left open.
+    }
     Deliver();
     if (!dialog.dismissed()) {
       ADD_FAILURE() << "dialog " << id << " is still open after its script";

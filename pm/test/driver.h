@@ -24,6 +24,8 @@
 #include "pm/win/pmwin.h"
 #include "pm/win/testhooks.h"
 
+class QWidget;
+
 namespace pmtest {
 
 // Puts Qt on the offscreen platform, starts the window system and runs every
@@ -110,6 +112,13 @@ class Dialog {
 };
 
 using Script = std::function<void(Dialog&)>;
+
+// The widget of control id of window dlg, for a test that looks at it
+// directly. When dlg is no window or has no such control, the test fails
+// with both named and ControlMissing is thrown: it ends the test, or the
+// script it comes from, whose dialog is then dismissed as a dialog left open.
+struct ControlMissing {};
+QWidget& Control(HWND dlg, USHORT id);
 
 class Driver {
  public:

@@ -27,9 +27,14 @@ inline MRESULT StandInFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 class WithFrame : public InTempDir {
  protected:
+  WithFrame() = default;
+  // A stand-in of another id (ID_MAINWINDOW where a help instance is made
+  // for it) or with a procedure of its own.
+  explicit WithFrame(USHORT id, PFNWP proc = StandInFrameProc) : frame_(StandIn(id)), proc_(proc) {}
+
   void SetUp() override {
     InTempDir::SetUp();
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, StandInFrameProc, 0, kStandInFrame.id, nullptr);
+    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, proc_, 0, frame_.id, nullptr);
     ASSERT_NE(hwndFrame, 0u);
     Init_Message_Box();
     ASSERT_EQ(Reserve_Pool(), 0);
@@ -43,7 +48,15 @@ class WithFrame : public InTempDir {
   }
 
  private:
-  Bound frameTemplate_{RT_DIALOG, kStandInFrame.id, &kStandInFrame};
+  static DlgTemplate StandIn(USHORT id) {
+    DlgTemplate t = kStandInFrame;
+    t.id = id;
+    return t;
+  }
+
+  DlgTemplate frame_ = kStandInFrame;
+  PFNWP proc_ = StandInFrameProc;
+  Bound frameTemplate_{RT_DIALOG, frame_.id, &frame_};
 };
 
 }  // namespace testing_common

@@ -11,8 +11,10 @@
 #    up the main window (after the notice about the missing LEXITO.INI) on a
 #    private Xvfb served by x11vnc. Every listening TCP socket of that
 #    session's processes (Xvfb, x11vnc, the program) is on 127.0.0.1 or ::1,
-#    and x11vnc's announced port does listen there. Ctrl+C (SIGINT to the
-#    session's process group, as a terminal sends it) ends all of them.
+#    and x11vnc's announced port does listen there. The program has a
+#    session bus of the session's own (none started through dbus-launch,
+#    which would outlive it). Ctrl+C (SIGINT to the session's process group,
+#    as a terminal sends it) ends all of them.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -35,9 +37,10 @@ WORK=$(mktemp -d /tmp/lexito-nodisplay.XXXXXX)
 mkdir "$WORK/alone" "$WORK/session" "$WORK/tmp"
 RUN_PID=""  # tools/run.sh, leader of the session's process group
 
-# The processes of the session still there: "pid comm" lines.
+# The processes of the session still running: "pid comm" lines. One that
+# has ended but is not yet reaped by its parent (a zombie) does not count.
 session_processes() {
-  ps -eo pid=,pgid=,comm= | awk -v g="$RUN_PID" '$2 == g { print $1, $3 }'
+  ps -eo pid=,pgid=,stat=,comm= | awk -v g="$RUN_PID" '$2 == g && $3 !~ /^Z/ { print $1, $4 }'
 }
 
 cleanup() {
@@ -134,9 +137,13 @@ echo "window $main"
 step "every listening TCP socket of the session is on loopback"
 # The session's processes: tools/run.sh's process group.
 session_processes >"$WORK/session.ps"
-for name in Xvfb x11vnc lexitorium; do
+for name in Xvfb x11vnc lexitorium dbus-daemon; do
   grep -q " $name\$" "$WORK/session.ps" || { cat "$WORK/session.ps" >&2; fail "no $name in the session"; }
 done
+# The program's session bus is that dbus-daemon's, in run.sh's folder.
+program_pid=$(awk '$2 == "lexitorium" { print $1; exit }' "$WORK/session.ps")
+tr '\0' '\n' <"/proc/$program_pid/environ" | grep -q "^DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/tmp/" ||
+  fail "the program has no session bus of the session's own"
 ss -ltnpH >"$WORK/ss.txt"
 vnc_listens=0
 while read -r pid comm; do
@@ -156,11 +163,14 @@ echo "all on loopback; x11vnc listens on port $VNC_PORT"
 step "Ctrl+C ends the program, x11vnc and Xvfb"
 kill -INT -- "-$RUN_PID"
 end=$((${EPOCHREALTIME/./} + WAIT * 1000000))
-while kill -0 "$RUN_PID" 2>/dev/null && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
-kill -0 "$RUN_PID" 2>/dev/null && fail "tools/run.sh did not end within $WAIT s after Ctrl+C"
+while xs_running "$RUN_PID" && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
+xs_running "$RUN_PID" && fail "tools/run.sh did not end within $WAIT s after Ctrl+C"
 rc=0
 wait "$RUN_PID" || rc=$?
 [ "$rc" -eq 130 ] || fail "tools/run.sh ended with code $rc after Ctrl+C, not 130"
+# What got SIGINT as well may take a moment to end.
+end=$((${EPOCHREALTIME/./} + 2000000))
+while [ -n "$(session_processes)" ] && ((${EPOCHREALTIME/./} < end)); do xs_nap 0.05; done
 left=$(session_processes)
 [ -z "$left" ] || fail "still running after Ctrl+C: $left"
 RUN_PID=""

@@ -21,9 +21,10 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
-#include "tests/common/bound.h"
+#include "tests/common/entries.h"
+#include "tests/common/frame.h"
+#include "tests/common/listcheck.h"
 #include "tests/common/programhelp.h"
-#include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
 
@@ -31,20 +32,10 @@ namespace fs = std::filesystem;
 using pmtest::Dialog;
 using pmtest::Driver;
 using pmtest::Key;
+using testing_common::ExpectWellFormed;
+using testing_common::ListWords;
 
 namespace {
-
-// Stands in for the main frame: the status texts posted to it go to the
-// driver's log as they came.
-constexpr DlgTemplate kFrame = {9100, "Rahmen"_cp, FS_DLGBORDER, 300, 40, nullptr, 0};
-
-MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_STATUSTEXT) {
-    WinNoteStatusText(static_cast<const char*>(PVOIDFROMMP(mp1)));
-    return MRVOID;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
-}
 
 const ULONG kInformation = MB_OK | MB_INFORMATION | MB_MOVEABLE;
 const ULONG kWarning = MB_OK | MB_WARNING | MB_MOVEABLE;
@@ -74,42 +65,25 @@ std::vector<std::string> row_words(const Dialog& d) {
 }  // namespace
 
 // An open file with a list in memory, and a frame that logs status texts.
-class ListEditor : public ::testing::Test {
+class ListEditor : public testing_common::WithFrame {
  protected:
-  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
-
   void SetUp() override {
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FrameProc, 0, kFrame.id, nullptr);
-    ASSERT_NE(hwndFrame, 0u);
-    Init_Message_Box();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    WithFrame::SetUp();
     is_file_active = 1;
     voc_position = 1;
     hHelp = 0;
     Load_Std_Options();
   }
   void TearDown() override {
-    Release_Pool();
     is_file_active = 0;
-    SetMessageHandler(nullptr);
-    WinDestroyWindow(hwndFrame);
-    hwndFrame = 0;
+    WithFrame::TearDown();
   }
 
   // Appends an entry as the new-entries dialog does; every byte not set is 0.
   static vocrecord* add(const char* foreign, const char* trans = "", SHORT ls = 1, voc_date input = {1, 1, 2000},
                         voc_date last = {1, 1, 1}, LONG repeat = 0, LONG right = 0) {
-    if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) return nullptr;
-    std::memset(z, 0, offsetof(vocrecord, next));
-    std::strncpy(z->fremd_vok_1, foreign, VOC_TEXT - 1);
-    std::strncpy(z->trans_1, trans, VOC_TEXT - 1);
-    z->ls = ls;
-    z->input = input;
-    z->last_repeat = last;
-    z->repeat = repeat;
-    z->repeat_true = right;
-    z->status = 22;
-    return z;
+    return testing_common::AppendEntry({.foreign1 = foreign, .trans1 = trans, .ls = ls, .input = input, .last = last,
+                                        .repeat = repeat, .right = right, .status = 22});
   }
   static void add_words(std::initializer_list<const char*> list) {
     for (const char* w : list) add(w);
@@ -118,27 +92,6 @@ class ListEditor : public ::testing::Test {
     vocrecord* r = head;
     for (LONG i = 1; i < position; ++i) r = r->next;
     return r;
-  }
-
-  // fremd_vok_1 of every entry from head.
-  static std::vector<std::string> words() {
-    std::vector<std::string> out;
-    const vocrecord* r = head;
-    for (LONG i = 0; i < voc_index; ++i, r = r->next) out.emplace_back(r->fremd_vok_1);
-    return out;
-  }
-
-  // voc_index entries from head, the last one z, then the sentinel.
-  static void expect_well_formed() {
-    ASSERT_GE(voc_index, 1);
-    const vocrecord* r = head;
-    for (LONG i = 1; i < voc_index; ++i) {
-      ASSERT_NE(r, schluss) << "list ends early at " << i;
-      r = r->next;
-    }
-    EXPECT_EQ(r, z);
-    EXPECT_EQ(r->next, schluss);
-    EXPECT_EQ(schluss->next, schluss);
   }
 
   // Runs command 210 with this script for the list editor.
@@ -356,7 +309,7 @@ TEST_F(ListEditor, GesamtFollowsTheRowsAndUpdateShowsChangedEntries) {
     EXPECT_EQ(d.rowCount(EDITVOC_LIST), 3);
     d.click(EDITVOC_QUIT);
   });
-  EXPECT_EQ(words(), (std::vector<std::string>{"uno", "drei", "vier"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"uno", "drei", "vier"}));
 }
 
 // ---- Marking ----------------------------------------------------------------------------
@@ -464,9 +417,9 @@ TEST_F(ListEditor, DeletesExactlyTheMarkedEntriesAfterConfirmation) {
     EXPECT_FALSE(d.dismissed());
     d.click(EDITVOC_QUIT);
   });
-  EXPECT_EQ(words(), (std::vector<std::string>{"w0", "w2", "w3", "w5", "w6", "w7", "w8", "w9"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"w0", "w2", "w3", "w5", "w6", "w7", "w8", "w9"}));
   EXPECT_EQ(voc_index, 8);
-  expect_well_formed();
+  ExpectWellFormed();
 }
 
 TEST_F(ListEditor, DeletingTheLastEntriesMovesTheAppendCursor) {
@@ -478,10 +431,10 @@ TEST_F(ListEditor, DeletingTheLastEntriesMovesTheAppendCursor) {
     d.click(EDITVOC_DELETE);
     d.click(EDITVOC_QUIT);
   });
-  EXPECT_EQ(words(), (std::vector<std::string>{"b", "c"}));
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"b", "c"}));
+  ExpectWellFormed();
   add("e");
-  EXPECT_EQ(words(), (std::vector<std::string>{"b", "c", "e"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"b", "c", "e"}));
 }
 
 TEST_F(ListEditor, ReleasingTheDeleteKeyDeletesTheMarkedEntries) {
@@ -501,7 +454,7 @@ TEST_F(ListEditor, ReleasingTheDeleteKeyDeletesTheMarkedEntries) {
     EXPECT_FALSE(d.dismissed());
     d.click(EDITVOC_QUIT);
   });
-  EXPECT_EQ(words(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "c"}));
 }
 
 TEST_F(ListEditor, DeletingEverythingLeavesAnEmptyListAndTheDialogOpen) {
@@ -532,8 +485,8 @@ TEST_F(ListEditor, DeletingEverythingLeavesAnEmptyListAndTheDialogOpen) {
   EXPECT_EQ(voc_index, 0);
   // The next new entry starts a new list.
   add("neu");
-  EXPECT_EQ(words(), std::vector<std::string>{"neu"});
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), std::vector<std::string>{"neu"});
+  ExpectWellFormed();
 }
 
 // ---- Sorting ------------------------------------------------------------------------------
@@ -570,21 +523,21 @@ TEST_F(ListEditor, EachSortButtonSortsStablyAndDropsTheMarks) {
         d.selectRows(EDITVOC_LIST, {0, 2});
         d.click(c.button);
         EXPECT_TRUE(d.checked(c.button));
-        EXPECT_EQ(words(), c.order);
+        EXPECT_EQ(ListWords(), c.order);
         EXPECT_EQ(row_words(d), c.order);
         EXPECT_TRUE(d.selection(EDITVOC_LIST).empty());
         EXPECT_EQ(d.text(EDITVOC_TOTAL), "6");
         EXPECT_EQ(driver.statusTexts().back(), c.status);
-        expect_well_formed();
+        ExpectWellFormed();
       }
       EXPECT_EQ(driver.statusTexts().size(), 3u);
       d.click(EDITVOC_QUIT);
     });
     // An entry typed in now goes behind the last entry of the new order.
     add("neu");
-    EXPECT_EQ(words().back(), "neu");
+    EXPECT_EQ(ListWords().back(), "neu");
     EXPECT_EQ(voc_index, 7);
-    expect_well_formed();
+    ExpectWellFormed();
   }
 }
 
@@ -606,7 +559,7 @@ TEST_F(ListEditor, PrintOnlySaysItIsNotThereAndEscCloses) {
     d.press(Key::Esc);
     EXPECT_TRUE(d.dismissed());
   });
-  EXPECT_EQ(words(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(driver.statusTexts().size(), 1u);
 }
 
@@ -963,7 +916,7 @@ TEST_F(ChangeDialog, EscClosesWithoutSavingAndTheDeleteKeyDeletesNoEntries) {
     d.click(EDITVOC_QUIT);
   });
   EXPECT_TRUE(driver.boxes().empty()) << "no confirmation was asked";
-  EXPECT_EQ(words(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_TRUE(driver.statusTexts().size() == 1u) << "Esc posts no status text";
 }
 
@@ -988,5 +941,5 @@ TEST_F(ChangeDialog, ADay99TypedIntoTheLastQueryIsAnOrdinaryDate) {
   });
   EXPECT_EQ(head->last_repeat.day, 99);
   EXPECT_EQ(voc_index, 3);
-  expect_well_formed();
+  ExpectWellFormed();
 }

@@ -3,7 +3,6 @@
 // box EDITVOC_LIST, one row per entry, set as hwndEditVoc.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -19,8 +18,9 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "tests/common/bound.h"
+#include "tests/common/entries.h"
+#include "tests/common/frame.h"
 #include "tests/common/programhelp.h"
-#include "tests/common/tempdir.h"
 #include "ui/shared.h"
 
 namespace fs = std::filesystem;
@@ -94,13 +94,12 @@ bool operator==(const Tag_Options& a, const Tag_Options& b) {
 
 }  // namespace
 
-class Marking : public testing_common::InTempDir {
+class Marking : public testing_common::WithFrame {
  protected:
   testing_common::Bound editorTemplate_{RT_DIALOG, kEditorId, &kEditor};
 
   void SetUp() override {
-    InTempDir::SetUp();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    WithFrame::SetUp();
     Load_Std_Options();
     tag_options = Tag_Options{};
     hwndEditVoc = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, kEditorId, nullptr);
@@ -109,23 +108,18 @@ class Marking : public testing_common::InTempDir {
   void TearDown() override {
     WinDestroyWindow(hwndEditVoc);
     hwndEditVoc = 0;
-    Release_Pool();
-    InTempDir::TearDown();
+    WithFrame::TearDown();
   }
 
   // Appends the entries and shows one row per entry, as the list editor does.
   template <std::size_t N>
   static void fill(const Entry (&entries)[N]) {
     for (const Entry& e : entries) {
-      ASSERT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
-      std::memset(z, 0, offsetof(vocrecord, next));
-      char* fields[] = {z->fremd_vok_1, z->fremd_vok_2, z->trans_1, z->trans_2, z->trans_3, z->trans_4};
-      for (int i = 0; i < 6; ++i)
-        if (e.texts[i]) std::strcpy(fields[i], e.texts[i]);
-      z->ls = e.ls;
-      z->input = e.input;
-      z->last_repeat = e.last_repeat;
-      z->status = 22;
+      const auto& t = e.texts;
+      ASSERT_NE(testing_common::AppendEntry({.foreign1 = t[0], .foreign2 = t[1], .trans1 = t[2], .trans2 = t[3],
+                                             .trans3 = t[4], .trans4 = t[5], .ls = e.ls, .input = e.input,
+                                             .last = e.last_repeat, .status = 22}),
+                nullptr);
       WinSendDlgItemMsg(hwndEditVoc, EDITVOC_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(z->fremd_vok_1));
     }
   }

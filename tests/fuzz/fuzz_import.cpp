@@ -13,6 +13,7 @@
 
 #include "store/dbank.h"
 #include "store/import.h"
+#include "tests/common/entries.h"
 #include "ui/message.h"
 
 namespace {
@@ -41,10 +42,7 @@ std::string fold(std::string_view s) {
 }
 
 void add(const char* word) {
-  check(Create_Record(voc_index == 0 ? NEW_LIST : APPEND) == 0, "no room for the list");
-  std::memset(z, 0, offsetof(vocrecord, next));
-  std::strcpy(z->fremd_vok_1, word);
-  std::strcpy(z->trans_1, "x");
+  check(testing_common::AppendEntry({.foreign1 = word, .trans1 = "x"}) != nullptr, "no room for the list");
 }
 
 // What every judgement must keep to.
@@ -103,9 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const LONG appended = Append_Import(file, {1, 1, 2024});
   check(appended == static_cast<LONG>(file.counts[IMPORT_NEW]), "not every new line appended");
   check(voc_index == before + appended, "wrong number of entries");
-  const vocrecord* r = head;
-  for (LONG i = 1; i < voc_index; ++i) r = r->next;
-  check(r == z && z->next == schluss && schluss->next == schluss, "the list does not end at the sentinel");
+  const std::string fault = testing_common::ListFault();
+  check(fault.empty(), fault.c_str());
   Release_Pool();
   voc_index = 0;
   return 0;

@@ -11,6 +11,7 @@
 
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/entries.h"
 #include "ui/message.h"
 
 namespace {
@@ -23,14 +24,8 @@ void check(bool ok, const char* what) {
 }
 
 void check_list() {
-  const vocrecord* r = head;
-  for (LONG i = 1; i < voc_index; ++i) {
-    check(r != schluss, "list ends early");
-    r = r->next;
-  }
-  check(r == z, "z is not the last entry");
-  check(z->next == schluss && schluss->next == schluss, "list does not end at the sentinel");
-  check(Get_schluss() == schluss, "sentinel lost");
+  const std::string fault = testing_common::ListFault();
+  check(fault.empty(), fault.c_str());
 }
 
 const std::string& file_name() {

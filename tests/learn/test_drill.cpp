@@ -26,7 +26,8 @@
 #include "resources/ids.h"
 #include "settings/options.h"
 #include "store/dbank.h"
-#include "tests/common/bound.h"
+#include "tests/common/entries.h"
+#include "tests/common/frame.h"
 #include "tests/common/programhelp.h"
 #include "ui/message.h"
 #include "ui/shared.h"
@@ -56,10 +57,6 @@ namespace {
 
 constexpr Beep kHigh = {1000, 50};  // a right answer
 constexpr Beep kLow = {300, 50};    // a wrong one
-
-// Stands in for the main frame, the owner of dialog 1900 and of the cancel
-// question.
-constexpr DlgTemplate kFrame = {9300, "Rahmen", FS_DLGBORDER, 300, 40, nullptr, 0};
 
 constexpr ULONG kInformation = MB_OK | MB_INFORMATION | MB_MOVEABLE;  // 16432
 constexpr ULONG kQuestion = MB_YESNO | MB_QUERY | MB_MOVEABLE;        // 16404
@@ -92,22 +89,12 @@ struct Entry {
 };
 
 vocrecord* add(const Entry& e) {
-  EXPECT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
-  std::memset(z, 0, offsetof(vocrecord, next));
-  std::strcpy(z->fremd_vok_1, e.foreign1);
-  std::strcpy(z->fremd_vok_2, e.foreign2);
-  std::strcpy(z->trans_1, e.trans1);
-  std::strcpy(z->trans_2, e.trans2);
-  std::strcpy(z->trans_3, e.trans3);
-  std::strcpy(z->trans_4, e.trans4);
-  z->input = {1, 1, 2024};
-  z->ls = e.ls;
-  z->repeat = e.repeat;
-  z->repeat_false = e.wrong;
-  z->repeat_true = e.right;
-  z->last_repeat = e.last;
-  z->status = 22;
-  return z;
+  vocrecord* r = testing_common::AppendEntry({.foreign1 = e.foreign1, .foreign2 = e.foreign2, .trans1 = e.trans1,
+                                             .trans2 = e.trans2, .trans3 = e.trans3, .trans4 = e.trans4,
+                                             .ls = e.ls, .input = {1, 1, 2024}, .last = e.last, .repeat = e.repeat,
+                                             .wrong = e.wrong, .right = e.right, .status = 22});
+  EXPECT_NE(r, nullptr) << "no room for the entry";
+  return r;
 }
 
 // n entries: "word1" with the German meaning "Wort1", and so on.
@@ -182,16 +169,12 @@ using Texts = std::vector<std::string>;
 
 }  // namespace
 
-// A list in memory, a frame, today's date and a fresh drill state.
-class Drill : public ::testing::Test {
+// A list in memory, a frame (the owner of dialog 1900 and of the cancel
+// question), today's date and a fresh drill state.
+class Drill : public testing_common::WithFrame {
  protected:
-  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
-
   void SetUp() override {
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, kFrame.id, nullptr);
-    ASSERT_NE(hwndFrame, 0u);
-    Init_Message_Box();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    WithFrame::SetUp();
     Current_Date = DATETIME{};
     Current_Date.day = static_cast<UCHAR>(kToday.day);
     Current_Date.month = static_cast<UCHAR>(kToday.month);
@@ -202,12 +185,6 @@ class Drill : public ::testing::Test {
     korrekt = falsch = 0;
     choose({});
     beeps.clear();
-  }
-  void TearDown() override {
-    Release_Pool();
-    SetMessageHandler(nullptr);
-    WinDestroyWindow(hwndFrame);
-    hwndFrame = 0;
   }
 
   // An empty list again, for the next row of a table.

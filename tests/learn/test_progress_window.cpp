@@ -29,9 +29,9 @@
 #include "shell/stline.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
-#include "tests/common/bound.h"
+#include "tests/common/entries.h"
+#include "tests/common/frame.h"
 #include "tests/common/program.h"
-#include "tests/common/tempdir.h"
 #include "ui/message.h"
 #include "ui/shared.h"
 
@@ -42,10 +42,6 @@ using pmtest::Key;
 using pmtest::MainWindow;
 
 namespace {
-
-// Stands in for the main frame, with the main window's id so that a help
-// instance can be made for it.
-constexpr DlgTemplate kFrame = {ID_MAINWINDOW, "Rahmen", FS_DLGBORDER, 300, 40, nullptr, 0};
 
 constexpr voc_date kToday = {7, 3, 2025};  // Current_Date of these tests
 constexpr voc_date kNever = {1, 1, 1};
@@ -63,24 +59,17 @@ struct Entry {
 };
 
 void add(const Entry& e) {
-  ASSERT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
-  std::memset(z, 0, offsetof(vocrecord, next));
-  std::strcpy(z->fremd_vok_1, e.foreign);
-  std::strcpy(z->trans_1, e.trans);
-  z->input = {1, 1, 2024};
-  z->ls = e.ls;
-  z->repeat_false = e.wrong;
-  z->repeat_true = e.right;
-  z->repeat = e.wrong + e.right;
-  z->last_repeat = e.last;
-  z->status = 22;
+  ASSERT_NE(testing_common::AppendEntry({.foreign1 = e.foreign, .trans1 = e.trans, .ls = e.ls, .input = {1, 1, 2024},
+                                         .last = e.last, .repeat = e.wrong + e.right, .wrong = e.wrong,
+                                         .right = e.right, .status = 22}),
+            nullptr);
 }
 
 // Every entry's bytes as the file holds them.
 std::string list_bytes() {
   std::string out;
-  const vocrecord* r = head;
-  for (LONG i = 0; i < voc_index; ++i, r = r->next) out.append(reinterpret_cast<const char*>(r), offsetof(vocrecord, next));
+  for (const vocrecord* r : testing_common::ListRecords())
+    out.append(reinterpret_cast<const char*>(r), offsetof(vocrecord, next));
   return out;
 }
 
@@ -111,7 +100,7 @@ struct Chart {
 };
 
 // The frame stand-in shows status texts as the frame does.
-MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT ShowStatusText(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_STATUSTEXT) {
     Status_Text(static_cast<const char*>(mp1));
     return MRVOID;
@@ -138,17 +127,15 @@ Chart paint_chart(HWND dlg, const fs::path& png) {
 
 }  // namespace
 
-// A list in memory, a frame, today's date and an open file.
-class ProgressWindow : public testing_common::InTempDir {
+// A list in memory, today's date, an open file, and a frame that shows
+// status texts, with the main window's id so that a help instance can be
+// made for it.
+class ProgressWindow : public testing_common::WithFrame {
  protected:
-  testing_common::Bound frameTemplate_{RT_DIALOG, kFrame.id, &kFrame};
+  ProgressWindow() : WithFrame(ID_MAINWINDOW, ShowStatusText) {}
 
   void SetUp() override {
-    InTempDir::SetUp();
-    hwndFrame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, FrameProc, 0, kFrame.id, nullptr);
-    ASSERT_NE(hwndFrame, 0u);
-    Init_Message_Box();
-    ASSERT_EQ(Reserve_Pool(), 0);
+    WithFrame::SetUp();
     Current_Date = DATETIME{};
     Current_Date.day = static_cast<UCHAR>(kToday.day);
     Current_Date.month = static_cast<UCHAR>(kToday.month);
@@ -158,12 +145,8 @@ class ProgressWindow : public testing_common::InTempDir {
     std::strcpy(Current_File_Only, "SPANISCH.LXT");
   }
   void TearDown() override {
-    Release_Pool();
     is_file_active = 0;
-    SetMessageHandler(nullptr);
-    WinDestroyWindow(hwndFrame);
-    hwndFrame = 0;
-    InTempDir::TearDown();
+    WithFrame::TearDown();
   }
 
   // Runs the window through its command; the script is what the user does.
@@ -556,10 +539,7 @@ TEST_F(ProgressCommand, WithAFileTheMenuItemOpensTheWindowOnTheFilesEntries) {
   // Two entries of stage 2, never asked.
   std::string file;
   for (const char* word : {"uno", "dos"}) {
-    vocrecord r{};
-    std::strcpy(r.fremd_vok_1, word);
-    r.ls = 2;
-    r.last_repeat = kNever;
+    const vocrecord r = testing_common::MakeRecord({.foreign1 = word, .ls = 2, .input = {}});
     std::string record(VOC_FILE_RECORD, '\0');
     std::memcpy(record.data(), &r, VOC_LINK_OFFSET);
     file += record;

@@ -20,6 +20,7 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/entries.h"
 #include "tests/common/frame.h"
 #include "tests/common/programhelp.h"
 #include "ui/message.h"
@@ -111,14 +112,9 @@ class Query : public testing_common::WithFrame {
 
   static void add(const char* foreign, const char* german, SHORT ls, voc_date input = {1, 1, 2000},
                   voc_date last = kNever) {
-    ASSERT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
-    std::memset(z, 0, offsetof(vocrecord, next));
-    std::strcpy(z->fremd_vok_1, foreign);
-    std::strcpy(z->trans_1, german);
-    z->ls = ls;
-    z->input = input;
-    z->last_repeat = last;
-    z->status = 22;
+    ASSERT_NE(testing_common::AppendEntry(
+                  {.foreign1 = foreign, .trans1 = german, .ls = ls, .input = input, .last = last, .status = 22}),
+              nullptr);
   }
 
   // The list of the selection tests, positions 1 to 6.

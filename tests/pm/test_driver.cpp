@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -358,6 +359,45 @@ TEST_F(DriverTest, ADialogThatIsGoneFailsEveryReading) {
   EXPECT_NONFATAL_FAILURE(view.text(11), "dialog 9101 no longer exists");
   EXPECT_NONFATAL_FAILURE(view.press("Enter"), "dialog 9101 no longer exists");
   EXPECT_NONFATAL_FAILURE(view.rightClick(0), "dialog 9101 no longer exists");
+}
+
+// A script that looks up a control the dialog does not have ends there.
+void LookUpAMissingControl() {
+  Driver driver;
+  driver.onDialog(9101, [](Dialog& d) {
+    pmtest::Control(d.hwnd(), 999).setFocus();
+    ADD_FAILURE() << "the script went on";
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, Proc, 0, 9101, nullptr), DID_ERROR);
+}
+
+TEST_F(DriverTest, ControlGivesTheControlsWidgetOrFailsNamingDialogAndControl) {
+  {
+    Driver driver;
+    Run(driver, [](Dialog& d) {
+      WinEnableWindow(WinWindowFromID(d.hwnd(), 11), FALSE);
+      EXPECT_FALSE(pmtest::Control(d.hwnd(), 11).isEnabled());
+      EXPECT_TRUE(pmtest::Control(d.hwnd(), 12).isEnabled());
+      EXPECT_TRUE(pmtest::Control(d.hwnd(), 40).isVisible());
+      EXPECT_FALSE(pmtest::Control(d.hwnd(), 43).isVisible());
+      EXPECT_NONFATAL_FAILURE(EXPECT_THROW(pmtest::Control(d.hwnd(), 999), pmtest::ControlMissing),
+                              "dialog 9101 has no control 999");
+      d.press("Esc");
+    });
+  }
+  EXPECT_NONFATAL_FAILURE(EXPECT_THROW(pmtest::Control(0x7777, 10), pmtest::ControlMissing),
+                          "handle 30583 is no window (asked for its control 10)");
+  // Thrown in a script, it ends the script; the dialog goes as one left open.
+  testing::TestPartResultArray failures;
+  {
+    testing::ScopedFakeTestPartResultReporter reporter(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    LookUpAMissingControl();
+  }
+  ASSERT_EQ(failures.size(), 2);
+  const std::string first = failures.GetTestPartResult(0).message(), second = failures.GetTestPartResult(1).message();
+  EXPECT_NE(first.find("dialog 9101 has no control 999"), std::string::npos) << first;
+  EXPECT_NE(second.find("dialog 9101 is still open after its script"), std::string::npos) << second;
 }
 
 // ---- Dialogs left loaded ------------------------------------------------------------------

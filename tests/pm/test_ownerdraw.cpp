@@ -13,7 +13,6 @@
 #include "pm/base/cp850.h"
 #include "pm/test/driver.h"
 #include "pm/win/gpi.h"
-#include "pm/win/internal.h"
 #include "pm/win/pmres.h"
 #include "pm/win/pmwin.h"
 #include "tests/common/bound.h"
@@ -130,7 +129,7 @@ TEST_F(OwnerDraw, ItIsPaintedWhenShownAndNamedByItsText) {
   driver.onDialog(kCanvasDlg.id, [](Dialog& d) {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(g_calls.empty()) << "painted when the dialog shows";
-    QWidget* w = pm::FindChild(d.hwnd(), kCanvas)->widget;
+    QWidget* w = &pmtest::Control(d.hwnd(), kCanvas);
     EXPECT_EQ(w->accessibleName().toStdString(), "Leinwand");
     EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
     WinSetDlgItemText(d.hwnd(), kCanvas, "Balken: 3, 4"_cp);

@@ -158,7 +158,7 @@ TEST_F(PmWin, ControlsAreFoundByIdAndPlacedFromTheLowerLeftInDialogUnits) {
   }
   EXPECT_EQ(WinWindowFromID(dlg, 999), NULLHANDLE);
   // The label (y 150) stands above its field (y 138); the buttons (y 6) at the bottom.
-  auto rect = [dlg](USHORT id) { return pm::FindChild(dlg, id)->widget->geometry(); };
+  auto rect = [dlg](USHORT id) { return pmtest::Control(dlg, id).geometry(); };
   EXPECT_LT(rect(10).bottom(), rect(11).top());
   EXPECT_GT(rect(90).top(), rect(70).bottom());
   // Both axes scale with the dialog font; a control twice as wide in units
@@ -173,7 +173,7 @@ TEST_F(PmWin, ControlsAreFoundByIdAndPlacedFromTheLowerLeftInDialogUnits) {
 
 TEST_F(PmWin, FontsAndColoursComeFromTheTemplate) {
   HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestProc, 0, 9001, nullptr);
-  auto widget = [dlg](USHORT id) { return pm::FindChild(dlg, id)->widget.data(); };
+  auto widget = [dlg](USHORT id) { return &pmtest::Control(dlg, id); };
   const QFont list = widget(50)->font();
   EXPECT_EQ(list.family().toStdString(), "Liberation Mono");
   EXPECT_EQ(list.pointSize(), 9);
@@ -688,11 +688,11 @@ TEST_F(PmWin, EnableShowAndHeldUpdates) {
   // Held updates: counts as not visible, but the control is not hidden.
   WinEnableWindowUpdate(field, FALSE);
   EXPECT_FALSE(WinIsWindowVisible(field));
-  EXPECT_FALSE(pm::Find(field)->widget->isHidden());
+  EXPECT_FALSE(pmtest::Control(dlg, 11).isHidden());
   WinSetWindowText(field, "neu");
   WinShowWindow(field, TRUE);
   EXPECT_TRUE(WinIsWindowVisible(field));
-  EXPECT_TRUE(pm::Find(field)->widget->updatesEnabled());
+  EXPECT_TRUE(pmtest::Control(dlg, 11).updatesEnabled());
   EXPECT_EQ(view.text(11), "neu");
   WinShowWindow(field, FALSE);
   EXPECT_FALSE(WinIsWindowVisible(field));

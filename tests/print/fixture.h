@@ -7,7 +7,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "settings/options.h"
 #include "store/dbank.h"
 #include "tests/common/bound.h"
+#include "tests/common/entries.h"
 #include "tests/common/frame.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
@@ -115,15 +115,7 @@ class PrintTest : public testing_common::WithFrame {
   }
 
   static vocrecord* add(const Entry& e) {
-    if (Create_Record(voc_index == 0 ? NEW_LIST : APPEND) != 0) return nullptr;
-    std::memset(z, 0, offsetof(vocrecord, next));
-    // At most 39 characters; the NUL behind them is there already.
-    std::memcpy(z->fremd_vok_1, e.foreign, std::min(std::strlen(e.foreign), VOC_TEXT - 1));
-    std::memcpy(z->trans_1, e.trans, std::min(std::strlen(e.trans), VOC_TEXT - 1));
-    z->ls = e.ls;
-    z->input = e.input;
-    z->last_repeat = {1, 1, 1};
-    return z;
+    return testing_common::AppendEntry({.foreign1 = e.foreign, .trans1 = e.trans, .ls = e.ls, .input = e.input});
   }
 
   // n entries "wort001", "wort002" ... with the meanings "Bedeutung 1" ...,
@@ -142,8 +134,7 @@ class PrintTest : public testing_common::WithFrame {
   // The entry lines of the list as it stands, in its order.
   static std::vector<std::string> list_lines() {
     std::vector<std::string> out;
-    const vocrecord* r = head;
-    for (LONG i = 0; i < voc_index; ++i, r = r->next) out.push_back(Print_Line(*r));
+    for (const vocrecord* r : testing_common::ListRecords()) out.push_back(Print_Line(*r));
     return out;
   }
 };

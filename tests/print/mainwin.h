@@ -14,6 +14,7 @@
 #include "shell/lexito.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/entries.h"
 #include "tests/common/program.h"
 #include "tests/common/tempdir.h"
 #include "tests/print/fixture.h"
@@ -25,13 +26,8 @@ namespace print_test {
 inline std::string vocab(const std::vector<Entry>& entries) {
   std::string bytes;
   for (const Entry& e : entries) {
-    vocrecord r{};
-    std::strcpy(r.fremd_vok_1, e.foreign);
-    std::strcpy(r.trans_1, e.trans);
-    r.input = e.input;
-    r.ls = e.ls;
-    r.last_repeat = {1, 1, 1};
-    r.status = 22;
+    const vocrecord r = testing_common::MakeRecord(
+        {.foreign1 = e.foreign, .trans1 = e.trans, .ls = e.ls, .input = e.input, .status = 22});
     std::string record(VOC_FILE_RECORD, '\0');
     std::memcpy(record.data(), &r, VOC_LINK_OFFSET);
     bytes += record;

@@ -13,6 +13,7 @@
 #include "pm/base/dosbeep.h"
 #include "pm/help/helpmgr.h"
 #include "resources/ids.h"
+#include "tests/common/listcheck.h"
 #include "tests/print/fixture.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +23,8 @@ using pmtest::Driver;
 using pmtest::Key;
 using pmtest::PrintLog;
 using print_test::Entry;
+using testing_common::ExpectWellFormed;
+using testing_common::ListWords;
 
 namespace {
 
@@ -51,13 +54,6 @@ void note_tone(const std::vector<std::int16_t>& samples) {
 std::vector<std::string> rows_of(const Dialog& d, USHORT id) {
   std::vector<std::string> out;
   for (int i = 0; i < d.rowCount(id); ++i) out.push_back(d.row(id, i));
-  return out;
-}
-
-std::vector<std::string> words() {
-  std::vector<std::string> out;
-  const vocrecord* r = head;
-  for (LONG i = 0; i < voc_index; ++i, r = r->next) out.emplace_back(r->fremd_vok_1);
   return out;
 }
 
@@ -137,7 +133,7 @@ TEST_F(PrintDialog, OpensWithTheQueuesInTheSpoolersOrderAndTheStoredOptions) {
   EXPECT_TRUE(driver.boxes().empty());
   EXPECT_EQ(driver.statusTexts(), std::vector<std::string>{"Drucken der Vokabel-Datei"});
   EXPECT_TRUE(log.records().empty());
-  EXPECT_EQ(words(), (std::vector<std::string>{"wort001", "wort002", "wort003"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"wort001", "wort002", "wort003"}));
 }
 
 TEST_F(PrintDialog, WithoutAnyQueueOnlyTheMessageShowsAndTheDialogIsGone) {
@@ -317,10 +313,9 @@ TEST_F(PrintDialog, EachSortOrderSortsTheListForGoodAndPrintsItSo) {
       d.click(PRINT_START);
     });
     ASSERT_TRUE(jobs_ended(driver));
-    EXPECT_EQ(words(), row.order);
+    EXPECT_EQ(ListWords(), row.order);
     // The list stays whole, and an entry added now goes behind the last one.
-    EXPECT_EQ(z->next, schluss);
-    EXPECT_EQ(z, Get_z());
+    ExpectWellFormed();
     EXPECT_EQ(std::string(z->fremd_vok_1), row.order.back());
     EXPECT_EQ(printed_lines(log.records()), list_lines());
   }
@@ -340,7 +335,7 @@ TEST_F(PrintDialog, AStoredSortOrderThatIsNoneOfTheFiveLeavesTheListUnsorted) {
     EXPECT_TRUE(d.dismissed());
   });
   ASSERT_TRUE(jobs_ended(driver));
-  EXPECT_EQ(words(), (std::vector<std::string>{"zulu", "alpha"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"zulu", "alpha"}));
   EXPECT_EQ(printed_lines(log.records()), lines);
 }
 

@@ -26,6 +26,7 @@
 #include "shell/stline.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
+#include "tests/common/entries.h"
 #include "tests/common/program.h"
 #include "tests/common/tempdir.h"
 #include "ui/shared.h"
@@ -174,10 +175,7 @@ TEST_F(MainWin, AFailedWriteKeepsTheFileOpenOnSaveCloseAndExit) {
   Driver driver;
   start(driver, "VOK.LXT");
   MainWindow win(hwndFrame);
-  for (int i = 0; i < 40; ++i) {
-    Create_Record(APPEND);
-    std::memset(z, 0, VOC_LINK_OFFSET);
-  }
+  for (int i = 0; i < 40; ++i) ASSERT_NE(testing_common::AppendRecord(vocrecord{}), nullptr);
   const auto fail_writes = [&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit fsize{3 * VOC_FILE_RECORD, 3 * VOC_FILE_RECORD};

@@ -20,6 +20,7 @@
 #include "store/filedlg.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/entries.h"
 #include "tests/common/frame.h"
 #include "tests/common/programhelp.h"
 #include "tests/common/tempdir.h"
@@ -234,12 +235,8 @@ class Export : public FileDialogs {
     std::strcpy(Current_File, (dir_.path() / "VOKABELN.LXT").c_str());
     Extract_Filename();
     is_file_active = 1;
-    for (const char* w : {"house", "Straße"_cp}) {
-      ASSERT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
-      std::memset(z, 0, offsetof(vocrecord, next));
-      std::strcpy(z->fremd_vok_1, w);
-      std::strcpy(z->trans_1, "Haus");
-    }
+    for (const char* w : {"house", "Straße"_cp})
+      ASSERT_NE(testing_common::AppendEntry({.foreign1 = w, .trans1 = "Haus"}), nullptr);
   }
   static constexpr const char* kText = "Haus~~~~house~~\r\nHaus~~~~Stra\xe1" "e~~\r\n";
 };

@@ -107,7 +107,7 @@ TEST_F(Import, NoRoomBeyond3000Entries) {
   EXPECT_EQ(Append_Import(f, {1, 2, 2024}, &full), 2);
   EXPECT_FALSE(full);
   EXPECT_EQ(voc_index, VOC_MAX);
-  expect_well_formed();
+  ExpectWellFormed();
   EXPECT_STREQ(z->fremd_vok_1, "b");
   // With the list full every line that would be new has no room.
   const ImportFile g = judged("x;y\nw1;dup\n");
@@ -252,7 +252,7 @@ TEST_F(Import, AppendedEntriesAreStoredAsTheNewEntriesDialogStoresThem) {
   const ImportFile f = judged("gato;die Katze;der Kater;;;los gatos\nperro;der Hund\nrana;der Frosch\n");
   EXPECT_EQ(Append_Import(f, {24, 12, 2023}), 2);
   ASSERT_EQ(voc_index, 3);
-  expect_well_formed();
+  ExpectWellFormed();
   voc_position = 2;
   const vocrecord* r = Get_Pointer();
   EXPECT_EQ(texts_of(r), (std::vector<std::string>{"gato", "los gatos", "die Katze", "der Kater", "", ""}));
@@ -277,8 +277,8 @@ TEST_F(Import, AppendedEntriesAreStoredAsTheNewEntriesDialogStoresThem) {
 TEST_F(Import, AppendIntoAnEmptyListStartsTheList) {
   const ImportFile f = judged("uno;eins\ndos;zwei\n");
   EXPECT_EQ(Append_Import(f, {1, 1, 2024}), 2);
-  EXPECT_EQ(words(), (std::vector<std::string>{"uno", "dos"}));
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"uno", "dos"}));
+  ExpectWellFormed();
 }
 
 TEST_F(Import, TheExportOfAListImportsBackToTheSameTexts) {

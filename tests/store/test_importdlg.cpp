@@ -19,6 +19,7 @@
 #include "store/importdlg.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
+#include "tests/common/entries.h"
 #include "tests/common/frame.h"
 #include "tests/common/tempdir.h"
 #include "ui/message.h"
@@ -56,11 +57,7 @@ class ImportDialog : public testing_common::WithFrame {
     add("perro", "der Hund");
   }
   static void add(const char* foreign, const char* german) {
-    ASSERT_EQ(Create_Record(voc_index == 0 ? NEW_LIST : APPEND), 0);
-    std::memset(z, 0, offsetof(vocrecord, next));
-    std::strcpy(z->fremd_vok_1, foreign);
-    std::strcpy(z->trans_1, german);
-    z->ls = 4;
+    ASSERT_NE(testing_common::AppendEntry({.foreign1 = foreign, .trans1 = german, .ls = 4}), nullptr);
   }
   // A file in the test's folder; the name to choose in the file dialog.
   std::string file(const char* name, std::string_view bytes) {

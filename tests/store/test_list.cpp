@@ -10,10 +10,12 @@ TEST_F(List, BuildsListsOfOneToFiveEntries) {
     EXPECT_EQ(Reserve_Pool(), 0);
     for (std::size_t i = 0; i < n; ++i) EXPECT_NE(add(all[i].c_str()), nullptr);
     EXPECT_EQ(voc_index, static_cast<LONG>(n));
-    EXPECT_EQ(words(), std::vector<std::string>(all.begin(), all.begin() + n));
+    EXPECT_EQ(ListWords(), std::vector<std::string>(all.begin(), all.begin() + n));
     EXPECT_EQ(x, z);
-    expect_well_formed();
-    EXPECT_EQ(Get_z(), z);
+    ExpectWellFormed();
+    // Get_z walks to the same last entry (z read before it sets z).
+    vocrecord* const last = z;
+    EXPECT_EQ(Get_z(), last);
   }
   // The sentinel of a new list carries the values the sorts expect.
   EXPECT_STREQ(schluss->fremd_vok_1, "zzzzzzzzzzzzzzzzzzzzzzzz");
@@ -62,12 +64,12 @@ TEST_F(List, DeleteFirstMiddleLastOnly) {
     for (const auto& w : c.start) add(w.c_str());
     vocrecord* old_z = z;
     EXPECT_EQ(Delete_Record(c.index), 0);
-    EXPECT_EQ(words(), c.after);
+    EXPECT_EQ(ListWords(), c.after);
     if (c.z_moves)
       EXPECT_NE(z, old_z);
     else
       EXPECT_EQ(z, old_z);
-    expect_well_formed();
+    ExpectWellFormed();
   }
   EXPECT_TRUE(captured_messages().empty());
 }
@@ -80,8 +82,8 @@ TEST_F(List, DeletingTheOnlyEntryLeavesNoListAndANewOneCanStart) {
   EXPECT_EQ(head, sentinel);
   // The next new entry starts a new list (mode 11).
   add("b");
-  EXPECT_EQ(words(), std::vector<std::string>{"b"});
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), std::vector<std::string>{"b"});
+  ExpectWellFormed();
 }
 
 TEST_F(List, DeleteOutOfRangeChangesNothing) {
@@ -89,7 +91,7 @@ TEST_F(List, DeleteOutOfRangeChangesNothing) {
   add("b");
   EXPECT_EQ(Delete_Record(0), 0);
   EXPECT_EQ(Delete_Record(3), 0);
-  EXPECT_EQ(words(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(List, GetPointerWalksFromHead) {
@@ -118,8 +120,8 @@ TEST_F(List, SentinelIsFoundByIdentityNotByDay99) {
   // And a sort keeps such entries as ordinary records.
   head = mergesort_ld(head);
   Get_z();
-  EXPECT_EQ(words(), (std::vector<std::string>{"b", "a"}));
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"b", "a"}));
+  ExpectWellFormed();
 }
 
 TEST_F(List, AppendAfterSortLinksBehindTheTrueLastEntry) {
@@ -128,8 +130,8 @@ TEST_F(List, AppendAfterSortLinksBehindTheTrueLastEntry) {
   head = mergesort_al(head);
   Get_z();
   add("d");
-  EXPECT_EQ(words(), (std::vector<std::string>{"a", "b", "c", "d"}));
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  ExpectWellFormed();
 }
 
 TEST_F(List, FullPoolRefusesAndChangesNothing) {
@@ -142,7 +144,7 @@ TEST_F(List, FullPoolRefusesAndChangesNothing) {
   EXPECT_EQ(z, old_z);
   EXPECT_EQ(head, old_head);
   EXPECT_EQ(z->next, schluss);
-  expect_well_formed();
+  ExpectWellFormed();
   // The settings code's scratch blocks still fit beside a full list.
   PVOID scratch[SCRATCH_BLOCKS];
   for (auto& s : scratch) EXPECT_EQ(DosSubAllocMem(Memory, &s, SCRATCH_BLOCK), NO_ERROR);
@@ -161,8 +163,8 @@ TEST_F(List, ExhaustedPoolRefusesBothModesAndChangesNothing) {
   for (PVOID p; DosSubAllocMem(Memory, &p, SCRATCH_BLOCK) == NO_ERROR;) taken.push_back(p);
   EXPECT_EQ(Create_Record(APPEND), 1);
   EXPECT_EQ(z, old_z);
-  EXPECT_EQ(words(), std::vector<std::string>{"a"});
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), std::vector<std::string>{"a"});
+  ExpectWellFormed();
 
   Release_Pool();
   ASSERT_EQ(Reserve_Pool(), 0);
@@ -195,7 +197,7 @@ TEST_F(List, ReleaseDiscardsEverything) {
   EXPECT_EQ(Memory, nullptr);
   ASSERT_EQ(Reserve_Pool(), 0);
   add("c");
-  EXPECT_EQ(words(), std::vector<std::string>{"c"});
+  EXPECT_EQ(ListWords(), std::vector<std::string>{"c"});
 }
 
 TEST_F(List, RefusedReleaseIsReportedAndTheEntryIsStillRemoved) {
@@ -205,8 +207,8 @@ TEST_F(List, RefusedReleaseIsReportedAndTheEntryIsStillRemoved) {
   EXPECT_EQ(Delete_Record(2), 0);
   EXPECT_EQ(captured_messages(),
             std::vector<std::string>{"Der Alloziierte Speicherplatz konnte nicht freigegeben werden!"});
-  EXPECT_EQ(words(), (std::vector<std::string>{"a", "c"}));
-  expect_well_formed();
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "c"}));
+  ExpectWellFormed();
 }
 
 // Every entry the program adds is made by Append_Entry: a block that held

@@ -66,7 +66,7 @@ TEST_F(Sort, AgreesWithAStableSortForEveryKeyAndLength) {
       std::stable_sort(expected.begin(), expected.end(), key.before);
       sort_with(key.sort);
       EXPECT_EQ(records(), expected);
-      expect_well_formed();
+      ExpectWellFormed();
     }
   }
 }
@@ -75,9 +75,9 @@ TEST_F(Sort, TwoEntriesSwapOnlyWhenTheSecondIsStrictlySmaller) {
   add("b", 2);
   add("a", 2);
   sort_with(mergesort_ls);
-  EXPECT_EQ(words(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"b", "a"}));
   sort_with(mergesort_al);
-  EXPECT_EQ(words(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(Sort, OneEntryComesBackUnchanged) {
@@ -86,7 +86,7 @@ TEST_F(Sort, OneEntryComesBackUnchanged) {
     SCOPED_TRACE(key.name);
     sort_with(key.sort);
     EXPECT_EQ(head, only);
-    expect_well_formed();
+    ExpectWellFormed();
   }
 }
 
@@ -95,7 +95,7 @@ TEST_F(Sort, AlphabeticalFoldsOnlyAToZ) {
     add(w);
   sort_with(mergesort_al);
   // Apfel and apfel are equal and keep their order; umlauts come after z.
-  EXPECT_EQ(words(), (std::vector<std::string>{"apfel", "Apfel", "Zebra", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"apfel", "Apfel", "Zebra", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
                                                 "\x84hnlich", "\x8e" "pfel"}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(Sort, KnowledgeAndDates) {
   r->repeat_true = 2'000'000'000;  // hand-edited: the product must not overflow
   EXPECT_EQ(knowledge(r), 200'000'000'000LL);
   sort_with(mergesort_wi);
-  EXPECT_EQ(words(), (std::vector<std::string>{"nie", "vier-null", "drei-zwei", "viel"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"nie", "vier-null", "drei-zwei", "viel"}));
 
   Release_Pool();
   ASSERT_EQ(Reserve_Pool(), 0);
@@ -122,9 +122,9 @@ TEST_F(Sort, KnowledgeAndDates) {
   add("neu", 1, {1, 1, 2000});  // never asked
   add("mittel", 1, {15, 6, 1999})->last_repeat = {1, 1, 2004};
   sort_with(mergesort_ed);
-  EXPECT_EQ(words(), (std::vector<std::string>{"neu", "alt", "mittel"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"neu", "alt", "mittel"}));
   sort_with(mergesort_ld);
-  EXPECT_EQ(words(), (std::vector<std::string>{"neu", "mittel", "alt"}));
+  EXPECT_EQ(ListWords(), (std::vector<std::string>{"neu", "mittel", "alt"}));
 }
 
 TEST(CompDatum, ComparesYearMonthDay) {

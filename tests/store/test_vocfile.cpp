@@ -86,7 +86,7 @@ TEST_F(VocFile, LoadsWholeAndPartialRecordsAndWritesThemBack) {
     EXPECT_EQ(voc_index, c.entries);
     if (voc_index != c.entries) continue;
     if (c.entries > 0) {
-      expect_well_formed();
+      ExpectWellFormed();
       EXPECT_STREQ(head->fremd_vok_1, content.c_str());  // the first text of the file
     }
     EXPECT_EQ(Write_File_To_Disk(), 0);
@@ -104,7 +104,7 @@ TEST_F(VocFile, LinkSlotIsIgnoredOnReadAndWrittenAsZero) {
   TempDir::write(p, content);
   Read_Record();
   ASSERT_EQ(voc_index, 2);
-  expect_well_formed();
+  ExpectWellFormed();
   ASSERT_EQ(Write_File_To_Disk(), 0);
   const Bytes back = TempDir::read(p);
   EXPECT_EQ(back.substr(VOC_LINK_OFFSET, 4), Bytes(4, '\0'));
@@ -164,7 +164,7 @@ TEST_F(VocFile, ThreeThousandEntriesLoadSortAndSave) {
     Get_schluss();
     head = sort(head);
     Get_z();
-    expect_well_formed();
+    ExpectWellFormed();
   }
   ASSERT_EQ(Write_File_To_Disk(), 0);
   const Bytes back = TempDir::read(p);
@@ -196,7 +196,7 @@ TEST_F(VocFile, FailedWriteLeavesOldFileAndListWhole) {
     const bool failed = Write_File_To_Disk() == 1;
     const std::vector<std::string> expected{"Datei konnte nicht geschrieben werden - Bitte Backup verwenden!"_cp};
     const bool told = captured_messages() == expected;
-    const bool list_whole = voc_index == 43 && words().back() == "neu" && z->next == schluss;
+    const bool list_whole = voc_index == 43 && ListWords().back() == "neu" && z->next == schluss;
     std::_Exit(failed && told && list_whole ? 0 : 1);
   };
   EXPECT_EXIT(write_over_the_limit(), testing::ExitedWithCode(0), "");
