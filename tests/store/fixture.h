@@ -33,7 +33,7 @@ class StoreTest : public ::testing::Test {
     SetMessageHandler(previous_);
   }
 
-  // Appends an entry the way the new-entries dialog does.
+  // Appends an entry with this first foreign form, stage and entry date.
   static vocrecord* add(const char* word, SHORT ls = 1, voc_date input = {1, 1, 2000}) {
     return testing_common::AppendEntry({.foreign1 = word, .ls = ls, .input = input});
   }

@@ -234,7 +234,7 @@ TEST_F(List, AppendEntryFillsTheWholeRecordAsANewEntry) {
   EXPECT_EQ(std::memcmp(r, &expected, offsetof(vocrecord, next)), 0);
   EXPECT_TRUE(Never_Asked(*r));
   EXPECT_EQ(r->status, 22);
-  expect_well_formed();
+  ExpectWellFormed();
 }
 
 TEST_F(List, AppendEntryRefusesAFullListAndChangesNothing) {

@@ -209,13 +209,13 @@ TEST_F(Sort, EachNamedOrderSortsTheWholeListAndKeepsZOnItsEnd) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->order, c.order);
     Sort_Voc_List(found->order);
-    EXPECT_EQ(words(), c.words);
-    expect_well_formed();
+    EXPECT_EQ(ListWords(), c.words);
+    ExpectWellFormed();
   }
   EXPECT_EQ(Find_Sort_Order("Alphabetisch"), nullptr);  // the arrow belongs to the name
   add("dattel");
-  EXPECT_EQ(words().back(), "dattel");
-  expect_well_formed();
+  EXPECT_EQ(ListWords().back(), "dattel");
+  ExpectWellFormed();
 
   Release_Pool();
   ASSERT_EQ(Reserve_Pool(), 0);
