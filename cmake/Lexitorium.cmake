@@ -6,7 +6,7 @@
 # Compile options of our own code: all warnings, errors where we build
 # (LEXITO_WERROR). Third-party headers come in as system headers.
 add_library(lexi_warnings INTERFACE)
-target_compile_options(lexi_warnings INTERFACE -Wall -Wextra $<$<BOOL:${LEXITO_WERROR}>:-Werror>)
+target_compile_options(lexi_warnings INTERFACE -Wall -Wextra -Wshadow $<$<BOOL:${LEXITO_WERROR}>:-Werror>)
 
 # lexi_library(<name> [GUI] SOURCES <files...> [PUBLIC <libs...>] [PRIVATE <libs...>])
 #   A static library of the folder's sources. Its users include its headers

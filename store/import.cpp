@@ -325,9 +325,9 @@ LONG Append_Import(const ImportFile& file, voc_date date, bool* full) {
 }
 
 std::string Import_Row(const ImportLine& line) {
-  char head[40];
-  std::snprintf(head, sizeof head, "%5lu  ", static_cast<unsigned long>(line.number));
-  std::string row = head;
+  char number[40];
+  std::snprintf(number, sizeof number, "%5lu  ", static_cast<unsigned long>(line.number));
+  std::string row = number;
   const std::string verdict = Import_Verdict_Text(line.verdict);
   row += verdict;
   row.append(verdict.size() < 19 ? 19 - verdict.size() : 1, ' ');

@@ -35,8 +35,8 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemText(dlg, SEARCH_TEXT, "Haus"_cp);
       break;
     case DLG_SPECIFY:
-      for (USHORT id : {SPECIFY_NEW, SPECIFY_LS, SPECIFY_DATE, SPECIFY_LASTDATE, SPECIFY_SAVE_OPTIONS})
-        WinSendDlgItemMsg(dlg, id, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      for (USHORT control : {SPECIFY_NEW, SPECIFY_LS, SPECIFY_DATE, SPECIFY_LASTDATE, SPECIFY_SAVE_OPTIONS})
+        WinSendDlgItemMsg(dlg, control, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
       WinSetDlgItemShort(dlg, SPECIFY_LS_FROM, 3, FALSE);
       WinSetDlgItemShort(dlg, SPECIFY_LS_TO, 10, FALSE);
       WinSetDlgItemShort(dlg, SPECIFY_FROM_DAY, 28, FALSE);
@@ -96,10 +96,10 @@ void FillSamples(HWND dlg, ULONG id) {
       WinSetDlgItemShort(dlg, QUERY_COUNT, 25, FALSE);
       WinSendDlgItemMsg(dlg, QUERY_SLIDER, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE),
                         MPFROMSHORT(25));
-      for (USHORT id : {QUERY_LIMIT, QUERY_ENTRYDATE, QUERY_BEGIN})
-        WinSendDlgItemMsg(dlg, id, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
-      for (USHORT id : {QUERY_DATES_GROUP, QUERY_FROM_LABEL, QUERY_TO_LABEL, QUERY_BEGIN, QUERY_TODAY})
-        WinEnableWindow(WinWindowFromID(dlg, id), TRUE);
+      for (USHORT control : {QUERY_LIMIT, QUERY_ENTRYDATE, QUERY_BEGIN})
+        WinSendDlgItemMsg(dlg, control, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      for (USHORT control : {QUERY_DATES_GROUP, QUERY_FROM_LABEL, QUERY_TO_LABEL, QUERY_BEGIN, QUERY_TODAY})
+        WinEnableWindow(WinWindowFromID(dlg, control), TRUE);
       WinSetDlgItemText(dlg, QUERY_FROM_DAY, "25");
       WinSetDlgItemText(dlg, QUERY_FROM_MONTH, "10");
       WinSetDlgItemText(dlg, QUERY_FROM_YEAR, "1970");
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Bind_Resources();
-  const HAB hab = WinInitialize(0);
+  hab = WinInitialize(0);
   int failed = 0;
   for (const DlgTemplate* t : DialogTemplates()) {
     const ULONG id = t->id;

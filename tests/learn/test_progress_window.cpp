@@ -90,11 +90,11 @@ std::string row(const std::string& foreign, const std::string& trans, const char
 struct Chart {
   LONG width = 0, height = 0;
   std::vector<pm::GpiRecord> texts, boxes, lines;
-  // The text drawn whose middle is nearest to x, among those at y.
-  const pm::GpiRecord* text_at(LONG y, LONG x) const {
+  // The text drawn whose middle is nearest to column, among those at y.
+  const pm::GpiRecord* text_at(LONG y, LONG column) const {
     const pm::GpiRecord* best = nullptr;
     for (const auto& t : texts)
-      if (t.y == y && (!best || std::abs(t.x - x) < std::abs(best->x - x))) best = &t;
+      if (t.y == y && (!best || std::abs(t.x - column) < std::abs(best->x - column))) best = &t;
     return best;
   }
 };
@@ -212,13 +212,13 @@ TEST_F(ProgressWindow, TheColumnHeadingsStandOverTheirColumns) {
   fixture_list();
   Driver driver;
   open(driver, [](Dialog& d) {
-    const std::string head = d.text(PROGRESS_MISSED_HEAD);
+    const std::string heading = d.text(PROGRESS_MISSED_HEAD);
     const std::string first = d.row(PROGRESS_MISSED, 0);
-    EXPECT_EQ(head.find("Deutsche Bedeutung"), first.find("der Schl"));
+    EXPECT_EQ(heading.find("Deutsche Bedeutung"), first.find("der Schl"));
     // The numbers end where their headings end.
-    EXPECT_EQ(head.find("Falsch") + 5, first.find('7'));
-    EXPECT_EQ(head.find("Richtig") + 6, first.find('0', 64));
-    EXPECT_EQ(head.size(), first.size());
+    EXPECT_EQ(heading.find("Falsch") + 5, first.find('7'));
+    EXPECT_EQ(heading.find("Richtig") + 6, first.find('0', 64));
+    EXPECT_EQ(heading.size(), first.size());
     d.press(Key::Esc);
   });
 }
@@ -432,8 +432,8 @@ TEST_F(ProgressWindow, SavingWritesAPngOfTheChart) {
   EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
   ASSERT_EQ(bars.size(), 6u);  // stages 1, 2, 3, 4, 8, 10
   for (const auto& b : bars) {
-    const int x = (b.x + b.x2) / 2, y = image.height() - 1 - (b.y + b.y2) / 2;
-    EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, kBarColour) << "bar at " << b.x;
+    const int middle = (b.x + b.x2) / 2, row = image.height() - 1 - (b.y + b.y2) / 2;
+    EXPECT_EQ(image.pixel(middle, row) & 0xFFFFFF, kBarColour) << "bar at " << b.x;
   }
 }
 
