@@ -12,6 +12,7 @@ PACKAGES=(
   libpulse-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
   xvfb xdotool x11vnc iproute2 strace
+  dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi
   dpkg-dev file desktop-file-utils
   cups printer-driver-cups-pdf poppler-utils
 )
