@@ -204,7 +204,7 @@ void NameControls(const Window& dlg) {
     QString name;
     if (NamedByLabel(layout.Kind(i))) {
       for (int l : n.labels) name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + Spoken(layout.Text(l));
-      if (sharing[{n.labels, layout.Kind(i)}] > 1) name += QStringLiteral(" %1").arg(n.number);
+      if (!n.labels.empty() && sharing.at({n.labels, layout.Kind(i)}) > 1) name += QStringLiteral(" %1").arg(n.number);
       w->widget->setAccessibleName(name);
     }
     if (TakesInput(layout.Kind(i)) && layout.Group(i) >= 0) {
