@@ -426,27 +426,32 @@ void SetOwnerDrawText(Window& w, const char* text) {
 struct CtlKindInfo {
   CtlKind kind;
   QWidget* (*make)(const Making&);  // the widget, with its notifications wired
-  void (*setText)(Window&, const char*);
-  std::string (*text)(const Window&);  // nullptr: the text kept in the record
-  MRESULT (*answer)(Window&, ULONG msg, MPARAM, MPARAM);  // nullptr: answers nothing
-  bool takesInput;    // takes the focus (by tab when the template says WS_TABSTOP)
-  bool namedByLabel;  // shows no text of its own to name it by (labels.cpp)
-  bool namesOthers;   // its text is the label or group of other controls
+  void (*setText)(Window&, const char*) = KeepText;
+  std::string (*text)(const Window&) = nullptr;  // nullptr: the text kept in the record
+  MRESULT (*answer)(Window&, ULONG msg, MPARAM, MPARAM) = nullptr;  // nullptr: answers nothing
+  bool takesInput = false;    // takes the focus (by tab when the template says WS_TABSTOP)
+  bool namedByLabel = false;  // shows no text of its own to name it by (labels.cpp)
+  bool namesOthers = false;   // its text is the label or group of other controls
 };
 
 constexpr CtlKindInfo kKinds[] = {
-    {CtlKind::StaticText, MakeStaticText, SetStaticText, nullptr, nullptr, false, false, true},
-    {CtlKind::FilledRect, MakeFilledRect, KeepText, nullptr, nullptr, false, false, false},
-    {CtlKind::Frame, MakeFrame, KeepText, nullptr, nullptr, false, false, false},
-    {CtlKind::GroupBox, MakeGroupBox, SetGroupBoxText, nullptr, nullptr, false, false, true},
-    {CtlKind::EntryField, MakeEntryField, SetEntryText, EntryText, EntryProc, true, true, false},
-    {CtlKind::PushButton, MakePushButton, SetButtonText, nullptr, ButtonProc, true, false, false},
-    {CtlKind::CheckBox, MakeCheckBox, SetButtonText, nullptr, ButtonProc, true, false, false},
-    {CtlKind::RadioButton, MakeRadioButton, SetButtonText, nullptr, ButtonProc, true, false, false},
-    {CtlKind::ListBox, MakeListBox, KeepText, nullptr, ListBoxProc, true, true, false},
-    {CtlKind::DropDown, MakeDropDown, SetDropDownText, DropDownText, DropDownItems, true, true, false},
-    {CtlKind::Slider, MakeSlider, KeepText, nullptr, SliderProc, true, true, false},
-    {CtlKind::OwnerDraw, MakeOwnerDraw, SetOwnerDrawText, nullptr, nullptr, false, false, false},
+    {.kind = CtlKind::StaticText, .make = MakeStaticText, .setText = SetStaticText, .namesOthers = true},
+    {.kind = CtlKind::FilledRect, .make = MakeFilledRect},
+    {.kind = CtlKind::Frame, .make = MakeFrame},
+    {.kind = CtlKind::GroupBox, .make = MakeGroupBox, .setText = SetGroupBoxText, .namesOthers = true},
+    {.kind = CtlKind::EntryField, .make = MakeEntryField, .setText = SetEntryText, .text = EntryText,
+     .answer = EntryProc, .takesInput = true, .namedByLabel = true},
+    {.kind = CtlKind::PushButton, .make = MakePushButton, .setText = SetButtonText, .answer = ButtonProc,
+     .takesInput = true},
+    {.kind = CtlKind::CheckBox, .make = MakeCheckBox, .setText = SetButtonText, .answer = ButtonProc,
+     .takesInput = true},
+    {.kind = CtlKind::RadioButton, .make = MakeRadioButton, .setText = SetButtonText, .answer = ButtonProc,
+     .takesInput = true},
+    {.kind = CtlKind::ListBox, .make = MakeListBox, .answer = ListBoxProc, .takesInput = true, .namedByLabel = true},
+    {.kind = CtlKind::DropDown, .make = MakeDropDown, .setText = SetDropDownText, .text = DropDownText,
+     .answer = DropDownItems, .takesInput = true, .namedByLabel = true},
+    {.kind = CtlKind::Slider, .make = MakeSlider, .answer = SliderProc, .takesInput = true, .namedByLabel = true},
+    {.kind = CtlKind::OwnerDraw, .make = MakeOwnerDraw, .setText = SetOwnerDrawText},
 };
 static_assert(std::size(kKinds) == static_cast<std::size_t>(CtlKind::OwnerDraw) + 1, "one entry for every kind");
 static_assert([] {
