@@ -11,11 +11,11 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libpulse-dev
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
-  xvfb xdotool x11vnc dbus-daemon iproute2 strace
+  xvfb xdotool x11vnc iproute2 strace
+  dbus-daemon dbus-session-bus-common at-spi2-core python3 python3-pyatspi
   # Where dbus-x11 is installed, a program given no session bus starts one
   # through dbus-launch that outlives it; the tests run with it installed.
   dbus-x11
-  python3
   dpkg-dev file desktop-file-utils
   cups printer-driver-cups-pdf poppler-utils
 )

@@ -110,13 +110,21 @@ MRESULT ControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // messages and hands them to its widget at once, at the latest when the
 // events at hand are handled; this hands them over now, for anything that
 // reads the widget itself.
-void SettleListBox(Window& w);
+void SettleListBox(Window& w);  // listbox.cpp
 void SetControlText(Window& w, const char* text);
 std::string ControlText(const Window& w);
 // The controls of the group that the control at place index belongs to.
 std::vector<Window*> GroupOf(const Window& dlg, int index);
 // Presses a push button as a click would.
 void PressButton(Window& w);
+// Whether a kind of control takes the focus, and whether it is named by its
+// label for screen readers, having no text of its own.
+bool TakesInput(CtlKind kind);
+bool NamedByLabel(CtlKind kind);
+// Gives the dialog's entry fields, drop-down lists, sliders and list boxes
+// the text of their labels as names for screen readers, and the controls in
+// a group box its text as description (labels.cpp).
+void NameControls(const Window& dlg);
 
 // Fonts (fonts.cpp). The family and style of a face name such as "Times New
 // Roman Italic" or "Tms Rmn": an installed family of that name, or the

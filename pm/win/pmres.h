@@ -26,7 +26,7 @@ enum class CtlKind : unsigned char {
   RadioButton,  // auto radio button
   ListBox,
   DropDown,  // drop-down list
-  Slider,    // 100 increments
+  Slider,    // as many arm positions as the template's increments
   // A rectangle that the dialog procedure paints: whenever it needs
   // painting, the dialog receives WM_DRAWITEM (pm/win/gpi.h). Its text is
   // what screen readers name it by.
@@ -47,6 +47,7 @@ struct DlgControl {
   ULONG fg = CLR_DEFAULT;      // text or fill colour
   ULONG bg = CLR_DEFAULT;      // background colour
   USHORT textLimit = 0;        // entry fields: 0 for the standard 32 characters
+  USHORT increments = 0;       // sliders: the arm's positions are 0 to increments - 1
 };
 
 struct DlgTemplate {

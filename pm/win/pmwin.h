@@ -241,7 +241,8 @@ constexpr USHORT LN_ENTER = 5;  // Enter or a double click
 // A click with mouse button 2 on a list box reports WM_BUTTON2CLICK (1046).
 constexpr USHORT CBN_LBSELECT = 2;  // drop-down list: an item was chosen
 
-// Slider with 100 increments, positions 0 to 99.
+// Slider: as many increments as its template gives, positions 0 to
+// increments - 1.
 // SLM_SETSLIDERINFO mp1: SHORT SMA_SLIDERARMPOSITION, SHORT SMA_RANGEVALUE or
 // SMA_INCREMENTVALUE; mp2: SHORT position. Both forms take the position as
 // the increment number.

@@ -588,6 +588,7 @@ HWND WinLoadDlg(HWND, HWND hwndOwner, PFNWP proc, HMODULE, ULONG id, PVOID creat
     if (c.style & WS_DISABLED) cw->setEnabled(false);
     cw->setVisible((c.style & WS_VISIBLE) != 0);
   }
+  NameControls(*Find(hwnd));
   // Tab order is template order.
   QWidget* prev = nullptr;
   for (HWND h : Find(hwnd)->children) {

@@ -49,7 +49,8 @@ constexpr DlgControl kAllControls[] = {
      .style = kTab | LS_MULTIPLESEL | LS_EXTENDEDSEL, .font = "9.Courier"},
     {.kind = CtlKind::ListBox, .id = 51, .text = nullptr, .x = 244, .y = 60, .cx = 60, .cy = 74, .style = kTab},
     {.kind = CtlKind::DropDown, .id = 60, .text = nullptr, .x = 4, .y = 70, .cx = 120, .cy = 12, .style = kTab},
-    {.kind = CtlKind::Slider, .id = 70, .text = nullptr, .x = 4, .y = 50, .cx = 120, .cy = 14, .style = kTab},
+    {.kind = CtlKind::Slider, .id = 70, .text = nullptr, .x = 4, .y = 50, .cx = 120, .cy = 14, .style = kTab,
+     .increments = 100},
     {.kind = CtlKind::Frame, .id = 80, .text = nullptr, .x = 2, .y = 2, .cx = 306, .cy = 40, .style = WS_VISIBLE},
     {.kind = CtlKind::PushButton, .id = 90, .text = "~OK"_cp, .x = 6, .y = 6, .cx = 50, .cy = 14,
      .style = kTab | WS_GROUP | BS_DEFAULT},
@@ -657,6 +658,39 @@ TEST_F(PmWin, SliderTakesPositionsAndReportsTrackingAndChange) {
     }
     d.press(Key::Esc);
   });
+}
+
+// A slider of five positions, as its template says.
+constexpr DlgControl kFiveSteps[] = {
+    {.kind = CtlKind::Slider, .id = 70, .text = nullptr, .x = 4, .y = 24, .cx = 120, .cy = 14, .style = kTab,
+     .increments = 5},
+    {.kind = CtlKind::PushButton, .id = 90, .text = "~OK"_cp, .x = 4, .y = 4, .cx = 40, .cy = 14,
+     .style = kTab | BS_DEFAULT},
+};
+constexpr DlgTemplate kFiveStepsDlg = {9003, "Stufen"_cp, FS_DLGBORDER, 130, 44, kFiveSteps, std::size(kFiveSteps)};
+
+TEST_F(PmWin, SliderTakesItsRangeFromTheTemplate) {
+  const testing_common::Bound bound(RT_DIALOG, kFiveStepsDlg.id, &kFiveStepsDlg);
+  Driver driver;
+  driver.onDialog(kFiveStepsDlg.id, [](Dialog& d) {
+    const HWND h = d.hwnd();
+    WinSendDlgItemMsg(h, 70, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE), MPFROMSHORT(3));
+    EXPECT_EQ(d.slider(70), 3);
+    WinSendDlgItemMsg(h, 70, SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE), MPFROMSHORT(99));
+    EXPECT_EQ(d.slider(70), 4) << "the last of five positions";
+    d.dragSlider(70, 1);
+    EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(h, 70, SLM_QUERYSLIDERINFO, MPVOID, MPVOID)), 1u);
+    d.focus(70);
+    g_log.msgs.clear();
+    for (int i = 0; i < 5; ++i) d.press(Key::Up, 70);
+    EXPECT_EQ(d.slider(70), 4) << "the keys stop at the last position";
+    const auto keyed = Of(WM_CONTROL);
+    ASSERT_EQ(keyed.size(), 3u);
+    EXPECT_EQ(keyed.back().hi1, SLN_CHANGE);
+    EXPECT_EQ(keyed.back().mp2 & 0xFFFF, 4u);
+    d.press(Key::Esc);
+  });
+  WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, TestProc, 0, kFiveStepsDlg.id, nullptr);
 }
 
 // ---- Static controls, enabling, showing -----------------------------------------------------------
