@@ -18,7 +18,7 @@ void Paint_Client_Window(HWND hwnd) {
   WinEndPaint(hps);
 }
 
-void PaintClient(HPS hps, SHORT cxClient, SHORT cyClient) {
+void PaintClient(HPS hps, SHORT width, SHORT height) {
   static const char szText[] = "Lexitorium";
   constexpr LONG kLen = sizeof szText - 1;
 
@@ -30,8 +30,8 @@ void PaintClient(HPS hps, SHORT cxClient, SHORT cyClient) {
   GpiQueryTextBox(hps, kLen, szText, TXTBOX_COUNT, box);
   // Centre the width, and the height from descent to ascent.
   POINTL ptl;
-  ptl.x = (cxClient - box[TXTBOX_CONCAT].x) / 2;
-  ptl.y = (cyClient - box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y) / 2;
+  ptl.x = (width - box[TXTBOX_CONCAT].x) / 2;
+  ptl.y = (height - box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y) / 2;
 
   // The extrusion, in the presentation space's own colour.
   for (int i = 0; i < 16; ++i) {
