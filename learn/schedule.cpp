@@ -6,9 +6,8 @@
 // Counting and ordering run over the whole list whenever the dialog opens,
 // an interval changes or a drill starts, so the work for one entry is kept
 // small: the day number of its last query comes from a small table of the
-// months met so far, which also knows each month's length, and the values
-// of an entry are combined without branching on them, as a list mixes them
-// at random. The order is a counting sort on the days an entry is overdue.
+// months met so far, which also knows each month's length, and the order is
+// a counting sort on the days an entry is overdue.
 
 namespace {
 
@@ -153,11 +152,8 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
     more.resize(static_cast<std::size_t>(count) + 1);
     due = more.data();
   }
-  // The due entries for each number of days below kNear; at [kNear] those
-  // due longer.
-  LONG per_day[kNear + 1] = {};
   LONG per_stage[LS_LAST + 1] = {};
-  LONG longest = 0, n = 0;
+  LONG n = 0;
   const vocrecord* r = first;
   for (LONG position = 1; position <= count; ++position, r = r->next) {
     const Rule::Verdict v = rule.Judge(*r);
@@ -165,9 +161,15 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
     due[n] = {v.overdue, position};
     n += v.due;
     per_stage[v.stage] += v.due;
-    const LONG days = std::min(v.overdue, kNear);  // any day: the entry counts only when due
-    per_day[days < 0 ? kNear : days] += v.due;
-    longest = std::max(longest, v.due && days < kNear ? days : 0);
+  }
+  // The due entries for each number of days below kNear; at [kNear] those
+  // due longer.
+  LONG per_day[kNear + 1] = {};
+  LONG longest = 0;
+  for (LONG i = 0; i < n; ++i) {
+    const LONG days = std::min(due[i].overdue, kNear);
+    ++per_day[days];
+    longest = std::max(longest, days < kNear ? days : 0);
   }
   if (stats != nullptr) {
     *stats = due_stats{};
