@@ -16,6 +16,9 @@
 #include "ui/message.h"
 #include "ui/shared.h"
 
+// The profile keeps the direction as these numbers.
+static_assert(GERMAN_TO_FOREIGN == 0 && FOREIGN_TO_GERMAN == 1);
+
 namespace {
 
 // While the dialog fills its fields, their changes count nothing.
@@ -59,7 +62,7 @@ LONG Read_Interval(HWND hwnd, int stage) {
 // The due entries by the intervals and the check box as they stand. A stage
 // whose interval is not valid shows "-", and so does the total then.
 void Show_Counts(HWND hwnd) {
-  Due_Options o = due_options;
+  Due_Options o{};
   bool valid[LS_LAST + 1] = {};
   for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) {
     const LONG interval = Read_Interval(hwnd, stage);

@@ -125,17 +125,16 @@ struct DueKey {
   USHORT min, max;
 };
 
-#define DUE_INTERVAL(n)                                                                          \
-  {"Intervall" #n, [](Due_Options& o) { return &o.intervall[(n) - 1]; }, DUE_INTERVAL_MIN, \
-   DUE_INTERVAL_MAX}
+#define INTERVAL_KEY(n) \
+  {"Intervall" #n, [](Due_Options& o) { return &o.intervall[(n) - 1]; }, DUE_INTERVAL_MIN, DUE_INTERVAL_MAX}
 const DueKey kDueKeys[] = {
-    DUE_INTERVAL(1), DUE_INTERVAL(2), DUE_INTERVAL(3), DUE_INTERVAL(4), DUE_INTERVAL(5),
-    DUE_INTERVAL(6), DUE_INTERVAL(7), DUE_INTERVAL(8), DUE_INTERVAL(9), DUE_INTERVAL(10),
+    INTERVAL_KEY(1), INTERVAL_KEY(2), INTERVAL_KEY(3), INTERVAL_KEY(4), INTERVAL_KEY(5),
+    INTERVAL_KEY(6), INTERVAL_KEY(7), INTERVAL_KEY(8), INTERVAL_KEY(9), INTERVAL_KEY(10),
     {"NieAbgefragte", [](Due_Options& o) { return &o.nie_abgefragte; }, 0, 1},
     {"Richtung", [](Due_Options& o) { return &o.richtung; }, 0, 1},
     {"Hoechstens", [](Due_Options& o) { return &o.anz_abfragen; }, DUE_COUNT_MIN, DUE_COUNT_MAX},
 };
-#undef DUE_INTERVAL
+#undef INTERVAL_KEY
 
 // Each value of "DueOptions" that is there, two bytes long and in its range;
 // the default for every other.

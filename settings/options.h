@@ -89,8 +89,9 @@ extern LEXITORIUM_OPTIONS lexitorium_options;  // the stored options
 extern Query_Options query_options;            // working copies of the dialogs
 extern Tag_Options tag_options;
 extern Print_Options print_options;
-// The stored options of "Fällige Vokabeln"; the dialog works on a copy and
-// stores it when "~Beginnen" starts a drill. The defaults until read.
+// The stored options of "Fällige Vokabeln": the dialog shows them when it
+// opens and stores what it shows when "~Beginnen" starts a drill. The
+// defaults until the profile is read.
 extern Due_Options due_options;
 
 // Read_Options results.
