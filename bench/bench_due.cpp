@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   const double select = reporter.Median("due_vs_selection_3000", "ratio");
   const double open = reporter.Median("open_3000_vs_10", "ratio");
   std::printf("\nMedians of the repetitions (processor time of the user-interface thread):\n");
-  std::printf("%-22s %8.3f ms / selection %7.3f ms = %5.2f  (limit %.1f) %s\n", "count and order 3000",
+  std::printf("%-22s %8.3f ms / selection %7.3f ms = %5.2f  (limit %.1f) %s\n", "count, order (200x)",
               reporter.Median("due_vs_selection_3000", "ms"), reporter.Median("due_vs_selection_3000", "selection_ms"),
               select, kSelectLimit, select <= kSelectLimit ? "ok" : "TOO SLOW");
   std::printf("%-22s %8.2f ms / 10 entries %7.2f ms = %5.2f  (limit %.1f) %s\n", "open 3000",
