@@ -82,6 +82,25 @@ LONG Check_Answer(const char* answer);
 // becomes of the learning stage: 1 set it to 1, 2 lower it by one, 3 leave it.
 MRESULT Wrong_Answer_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// ---- The drill on the due entries (dialog 2400, "Fällige Vokabeln") ------------
+// Which entries are due is the rule of learn/schedule.h, with the options
+// due_options (settings/options.h).
+
+// Command 515: without an open file "Es ist keine Datei aktiv!" and nothing
+// else; else runs dialog 2400 owned by the main client window, the drill
+// that its "~Beginnen" starts included. Always 0.
+LONG Start_Due_Query();
+// Dialog procedure of dialog 2400. It opens with the stored options and
+// shows the entries due at each stage and in total, afresh whenever an
+// interval or "Nie abgefragte einbeziehen" changes; "~Standard" puts the
+// default intervals back. "~Beginnen" refuses an interval outside 1 to 9999
+// or a number of questions outside 1 to 300 with a box naming the field;
+// with nothing due it says so and the dialog stays; else it stores the
+// options in due_options, fills Queries with the due entries in the order
+// of asking (at most the number of questions) and runs the drill in the
+// chosen direction. "~Abbrechen" and Esc end it and store nothing.
+MRESULT Due_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 // ---- The learning progress (dialog 2300, "Lernstand") -----------------------------
 // Command 520: without an open file "Es ist keine Datei aktiv!" and nothing
 // else; else runs dialog 2300 owned by the frame. Always 0.

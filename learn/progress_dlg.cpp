@@ -9,10 +9,12 @@
 
 #include "learn/learn.h"
 #include "learn/progress.h"
+#include "learn/schedule.h"
 #include "pm/base/dosfile.h"
 #include "pm/win/gpi.h"
 #include "pm/win/stddlg.h"
 #include "resources/ids.h"
+#include "settings/options.h"
 #include "store/dbank.h"
 #include "store/vocfile.h"
 #include "ui/shared.h"
@@ -67,10 +69,12 @@ std::string Chart_Description(const progress_stats& s) {
 }
 
 void Progress_InitDlg(HWND hwnd) {
-  shown = Count_Progress(head, voc_index, {Current_Date.day, Current_Date.month, Current_Date.year});
+  const voc_date today = {Current_Date.day, Current_Date.month, Current_Date.year};
+  shown = Count_Progress(head, voc_index, today);
   Show_Number(hwnd, PROGRESS_TOTAL, shown.entries);
   Show_Number(hwnd, PROGRESS_NEVER, shown.never_asked);
   Show_Number(hwnd, PROGRESS_TODAY, shown.asked_today);
+  Show_Number(hwnd, PROGRESS_DUE, Count_Due(head, voc_index, today, due_options).total);
   Show_Number(hwnd, PROGRESS_OUTSIDE, shown.outside);
   // Entries outside the stages are told only when there are any: they are
   // in the total but in no bar.

@@ -620,9 +620,13 @@ constexpr DlgControl kProgress[] = {
      .cy = 10, .style = kLabel},
     {.kind = CtlKind::StaticText, .id = PROGRESS_TODAY, .text = "0", .x = 402, .y = 262, .cx = 24, .cy = 10,
      .style = kCount},
-    {.kind = CtlKind::StaticText, .id = PROGRESS_OUTSIDE_LABEL, .text = "LS außerhalb 1-10"_cp, .x = 326, .y = 246,
+    {.kind = CtlKind::StaticText, .id = PROGRESS_DUE_LABEL, .text = "Heute fällig"_cp, .x = 326, .y = 246, .cx = 74,
+     .cy = 10, .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_DUE, .text = "0", .x = 402, .y = 246, .cx = 24, .cy = 10,
+     .style = kCount},
+    {.kind = CtlKind::StaticText, .id = PROGRESS_OUTSIDE_LABEL, .text = "LS außerhalb 1-10"_cp, .x = 326, .y = 230,
      .cx = 74, .cy = 10, .style = kLabel},
-    {.kind = CtlKind::StaticText, .id = PROGRESS_OUTSIDE, .text = "0", .x = 402, .y = 246, .cx = 24, .cy = 10,
+    {.kind = CtlKind::StaticText, .id = PROGRESS_OUTSIDE, .text = "0", .x = 402, .y = 230, .cx = 24, .cy = 10,
      .style = kCount},
     {.kind = CtlKind::StaticText, .id = PROGRESS_MISSED_LABEL, .text = "Am häufigsten falsch beantwortet"_cp, .x = 12,
      .y = 204, .cx = 300, .cy = 10, .style = kLabel},
@@ -641,6 +645,66 @@ constexpr DlgControl kProgress[] = {
 };
 constexpr DlgTemplate kDlg2300 = {DLG_PROGRESS, "Lernstand", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 440, 352,
                                   kProgress, std::size(kProgress)};
+
+// 2400: the drill on the due entries ("Fällige Vokabeln"). On the left the
+// table of the stages: each row the stage, its interval in days and the
+// number of its entries due today, under the column headings. On the right
+// the total, the never asked entries, the direction and the number of
+// questions; the buttons at the bottom. The counts only show, so Tab passes
+// them by.
+constexpr ULONG kDueNumber = kReadOnly | ES_RIGHT;
+#define DUE_ROW(n)                                                                                                 \
+  {.kind = CtlKind::StaticText, .id = DUE_STAGE_LABEL(n), .text = "Stufe " #n, .x = 10, .y = 150 - 13 * ((n) - 1), \
+   .cx = 36, .cy = 12, .style = kLabel},                                                                           \
+  {.kind = CtlKind::EntryField, .id = DUE_INTERVAL(n), .text = nullptr, .x = 48, .y = 150 - 13 * ((n) - 1),      \
+   .cx = 32, .cy = 12, .style = kEntry | ES_RIGHT | ((n) == 1 ? WS_GROUP : 0), .textLimit = 5},                 \
+  {.kind = CtlKind::StaticText, .id = DUE_DAYS_LABEL(n), .text = "Tage", .x = 84, .y = 150 - 13 * ((n) - 1),       \
+   .cx = 22, .cy = 12, .style = kLabel}
+#define DUE_COUNT_FIELD(n)                                                                                       \
+  {.kind = CtlKind::EntryField, .id = DUE_COUNT(n), .text = nullptr, .x = 116, .y = 150 - 13 * ((n) - 1), .cx = 32, \
+   .cy = 12, .style = kDueNumber}
+constexpr DlgControl kDue[] = {
+    {.kind = CtlKind::GroupBox, .id = DUE_STAGES_GROUP, .text = "Lernstufen", .x = 4, .y = 24, .cx = 150, .cy = 160,
+     .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::StaticText, .id = DUE_INTERVAL_HEAD, .text = "Abstand", .x = 48, .y = 164, .cx = 58, .cy = 8,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = DUE_COUNT_HEAD, .text = "Fällig"_cp, .x = 116, .y = 164, .cx = 32, .cy = 8,
+     .style = WS_VISIBLE | DT_RIGHT | DT_VCENTER},
+    DUE_ROW(1), DUE_ROW(2), DUE_ROW(3), DUE_ROW(4), DUE_ROW(5), DUE_ROW(6), DUE_ROW(7), DUE_ROW(8), DUE_ROW(9),
+    DUE_ROW(10),
+    DUE_COUNT_FIELD(1), DUE_COUNT_FIELD(2), DUE_COUNT_FIELD(3), DUE_COUNT_FIELD(4), DUE_COUNT_FIELD(5),
+    DUE_COUNT_FIELD(6), DUE_COUNT_FIELD(7), DUE_COUNT_FIELD(8), DUE_COUNT_FIELD(9), DUE_COUNT_FIELD(10),
+    {.kind = CtlKind::StaticText, .id = DUE_TOTAL_LABEL, .text = "Heute fällig:"_cp, .x = 164, .y = 164, .cx = 70,
+     .cy = 12, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = DUE_TOTAL, .text = nullptr, .x = 236, .y = 164, .cx = 40, .cy = 12,
+     .style = kDueNumber},
+    {.kind = CtlKind::CheckBox, .id = DUE_NEVER, .text = "Nie abgefragte einbeziehen", .x = 164, .y = 144,
+     .cx = 124, .cy = 10, .style = kButton | WS_GROUP},
+    {.kind = CtlKind::GroupBox, .id = DUE_DIRECTION_GROUP, .text = "Richtung", .x = 160, .y = 92, .cx = 128,
+     .cy = 44, .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = DUE_GERMAN_FOREIGN, .text = "Deutsch-Fremdsprache", .x = 166, .y = 112,
+     .cx = 116, .cy = 10, .style = kRadio | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = DUE_FOREIGN_GERMAN, .text = "Fremdsprache-Deutsch", .x = 166, .y = 99,
+     .cx = 116, .cy = 10, .style = kRadio},
+    {.kind = CtlKind::StaticText, .id = DUE_MAX_LABEL, .text = "Höchstens:"_cp, .x = 164, .y = 70, .cx = 48, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = DUE_MAX, .text = nullptr, .x = 214, .y = 70, .cx = 30, .cy = 12,
+     .style = kEntry | ES_RIGHT | WS_GROUP, .textLimit = 3},
+    {.kind = CtlKind::StaticText, .id = DUE_MAX_UNIT, .text = "Fragen", .x = 248, .y = 70, .cx = 40, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::PushButton, .id = DUE_START, .text = "~Beginnen", .x = 4, .y = 4, .cx = 68, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = DUE_STANDARD, .text = "~Standard", .x = 76, .y = 4, .cx = 68, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::PushButton, .id = DUE_CANCEL, .text = "~Abbrechen", .x = 148, .y = 4, .cx = 68, .cy = 14,
+     .style = kButton, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = DUE_HELP, .text = "~Hilfe", .x = 220, .y = 4, .cx = 68, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+#undef DUE_ROW
+#undef DUE_COUNT_FIELD
+constexpr DlgTemplate kDlg2400 = {DLG_DUE, "Fällige Vokabeln"_cp, FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 292, 190,
+                                  kDue, std::size(kDue)};
 
 // 2100: print settings. The labels stand in a column on the left beside
 // their controls (copies, device, font with "~Ändern", sort order, paper
@@ -745,7 +809,8 @@ constexpr DlgTemplate kDlg2200 = {DLG_IMPORT, "Import prüfen"_cp, FS_DLGBORDER 
                                   kImport, std::size(kImport)};
 
 constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000,
-                                       &kDlg1800, &kDlg1300, &kDlg1900, &kDlg2300, &kDlg2100, &kDlg2200};
+                                       &kDlg1800, &kDlg1300, &kDlg1900, &kDlg2300, &kDlg2100, &kDlg2200,
+                                       &kDlg2400};
 
 }  // namespace
 

@@ -342,7 +342,36 @@ constexpr USHORT PROGRESS_MISSED = 2317;       // the twenty most missed entries
 constexpr USHORT PROGRESS_SAVE = 2318;         // "Als Bild ~speichern..."
 constexpr USHORT PROGRESS_CLOSE = 2319;        // "~Schließen"
 constexpr USHORT PROGRESS_HELP = 2320;
+constexpr USHORT PROGRESS_DUE_LABEL = 2321;  // "Heute fällig"
+constexpr USHORT PROGRESS_DUE = 2322;        // the entries due today by the stored intervals
 constexpr USHORT HELP_PROGRESS = 50025;
+
+// ---- Dialog 2400: the drill on the due entries ("Fällige Vokabeln") -----------------------------
+constexpr USHORT CMD_DUE = 515;  // "~Fällige Vokabeln..." in "~Abfragen"
+constexpr USHORT DLG_DUE = 2400;
+constexpr USHORT DUE_STAGES_GROUP = 2401;  // "Lernstufen"
+constexpr USHORT DUE_INTERVAL_HEAD = 2402;  // column heading "Abstand"
+constexpr USHORT DUE_COUNT_HEAD = 2403;     // column heading "Fällig"
+// The rows of the stages 1 to 10: the label "Stufe n", the interval field,
+// the unit "Tage" and the read-only number of due entries.
+constexpr USHORT DUE_STAGE_LABEL(int stage) { return static_cast<USHORT>(2410 + stage); }
+constexpr USHORT DUE_INTERVAL(int stage) { return static_cast<USHORT>(2420 + stage); }
+constexpr USHORT DUE_DAYS_LABEL(int stage) { return static_cast<USHORT>(2430 + stage); }
+constexpr USHORT DUE_COUNT(int stage) { return static_cast<USHORT>(2440 + stage); }
+constexpr USHORT DUE_TOTAL_LABEL = 2451;  // "Heute fällig:"
+constexpr USHORT DUE_TOTAL = 2452;
+constexpr USHORT DUE_NEVER = 2453;  // "Nie abgefragte einbeziehen"
+constexpr USHORT DUE_DIRECTION_GROUP = 2454;
+constexpr USHORT DUE_GERMAN_FOREIGN = 2455;  // "Deutsch-Fremdsprache"
+constexpr USHORT DUE_FOREIGN_GERMAN = 2456;  // "Fremdsprache-Deutsch"
+constexpr USHORT DUE_MAX_LABEL = 2457;       // "Höchstens:"
+constexpr USHORT DUE_MAX = 2458;             // the number of questions
+constexpr USHORT DUE_MAX_UNIT = 2463;        // "Fragen"
+constexpr USHORT DUE_START = 2459;           // "~Beginnen"
+constexpr USHORT DUE_STANDARD = 2460;        // "~Standard": the default intervals
+constexpr USHORT DUE_CANCEL = 2461;
+constexpr USHORT DUE_HELP = 2462;
+constexpr USHORT HELP_DUE = 50030;
 
 // ---- Dialog 2200: checking an import ------------------------------------------------------------
 constexpr USHORT DLG_IMPORT = 2200;

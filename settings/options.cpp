@@ -18,6 +18,7 @@ LEXITORIUM_OPTIONS lexitorium_options;
 Query_Options query_options;
 Tag_Options tag_options;
 Print_Options print_options;
+Due_Options due_options = DUE_DEFAULT_OPTIONS;
 
 namespace {
 
@@ -28,6 +29,7 @@ const char* const kCannotClose = "LEXITO.INI konnte nicht geschlossen werden!";
 constexpr char kQuery[] = "QueryOptions";
 constexpr char kTag[] = "TagOptions";
 constexpr char kPrint[] = "PrintOptions";
+constexpr char kDue[] = "DueOptions";
 
 struct NumberKey {
   const char* app;
@@ -115,6 +117,38 @@ class Scratch {
   char own_[SCRATCH_BLOCK];
 };
 
+// The keys of "DueOptions", each a number of two bytes with the range it
+// must lie in.
+struct DueKey {
+  const char* key;
+  USHORT* (*field)(Due_Options&);
+  USHORT min, max;
+};
+
+#define INTERVAL_KEY(n) \
+  {"Intervall" #n, [](Due_Options& o) { return &o.intervall[(n) - 1]; }, DUE_INTERVAL_MIN, DUE_INTERVAL_MAX}
+const DueKey kDueKeys[] = {
+    INTERVAL_KEY(1), INTERVAL_KEY(2), INTERVAL_KEY(3), INTERVAL_KEY(4), INTERVAL_KEY(5),
+    INTERVAL_KEY(6), INTERVAL_KEY(7), INTERVAL_KEY(8), INTERVAL_KEY(9), INTERVAL_KEY(10),
+    {"NieAbgefragte", [](Due_Options& o) { return &o.nie_abgefragte; }, 0, 1},
+    {"Richtung", [](Due_Options& o) { return &o.richtung; }, 0, 1},
+    {"Hoechstens", [](Due_Options& o) { return &o.anz_abfragen; }, DUE_COUNT_MIN, DUE_COUNT_MAX},
+};
+#undef INTERVAL_KEY
+
+// Each value of "DueOptions" that is there, two bytes long and in its range;
+// the default for every other.
+void Read_Due_Options(HINI hini, char* scratch) {
+  due_options = DUE_DEFAULT_OPTIONS;
+  for (const DueKey& k : kDueKeys) {
+    ULONG length = sizeof(USHORT);
+    if (!PrfQueryProfileData(hini, kDue, k.key, scratch, &length) || length != sizeof(USHORT)) continue;
+    USHORT value;
+    std::memcpy(&value, scratch, sizeof value);
+    if (value >= k.min && value <= k.max) *k.field(due_options) = value;
+  }
+}
+
 // Copies text into a field of size bytes, cut to fit with its NUL.
 void copy_cut(char* field, std::size_t size, const char* text) {
   const std::size_t n = strnlen(text, size - 1);
@@ -152,6 +186,8 @@ LONG Read_Options(ULONG owner) {
       copy_cut(k.field(), k.size, found ? scratch.get() : k.fallback);
       any = any || found;
     }
+    // Only the designed keys tell a profile of ours.
+    if (any) Read_Due_Options(hini, scratch.get());
   }
 
   // A file that holds none of the keys is no profile of ours: the caller
@@ -183,6 +219,10 @@ LONG Write_Options(ULONG owner) {
       copy_cut(scratch.get(), k.size, k.field());  // a field without its NUL is cut, not overrun
       PrfWriteProfileString(hini, kPrint, k.key, scratch.get());
     }
+    for (const DueKey& k : kDueKeys) {
+      std::memcpy(scratch.get(), k.field(due_options), sizeof(USHORT));
+      PrfWriteProfileData(hini, kDue, k.key, scratch.get(), sizeof(USHORT));
+    }
   }
   if (!PrfCloseProfile(hini)) {
     DisplayMessageOwned(owner, kCannotClose);
@@ -199,4 +239,5 @@ void Load_Std_Options() {
   lexitorium_options.to.tag_new_voc = 1;
   lexitorium_options.po.count_copies = 1;
   copy_cut(lexitorium_options.po.sortier_folge, PO_SORT_SIZE, SORT_AL);
+  due_options = DUE_DEFAULT_OPTIONS;
 }

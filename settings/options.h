@@ -57,6 +57,28 @@ struct Print_Options {
   ULONG hwnd_wait;  // a window handle value; only kept in the profile
 };
 
+// The options of "Fällige Vokabeln" (dialog 2400): the interval in days of
+// each learning stage, after which an entry of that stage is due again, and
+// how the drill on the due entries runs. They are kept in LEXITO.INI under
+// an application of their own, beside the designed ones; a missing, damaged
+// or out-of-range value takes its default without a message.
+constexpr USHORT DUE_INTERVAL_MIN = 1;
+constexpr USHORT DUE_INTERVAL_MAX = 9999;
+constexpr USHORT DUE_COUNT_MIN = 1;
+constexpr USHORT DUE_COUNT_MAX = 300;  // the slots a drill looks at
+constexpr USHORT DUE_COUNT_DEFAULT = 50;
+
+struct Due_Options {
+  USHORT intervall[LS_COUNT];  // days of stage 1 to 10, DUE_INTERVAL_MIN to DUE_INTERVAL_MAX
+  USHORT nie_abgefragte;       // 1 = the never asked entries are due ("Nie abgefragte einbeziehen")
+  USHORT richtung;             // the drill's direction: 0 German-foreign, 1 foreign-German
+  USHORT anz_abfragen;         // most questions, DUE_COUNT_MIN to DUE_COUNT_MAX
+};
+
+// The defaults: the intervals 1, 2, 4 ... 512 days, the never asked entries
+// included, German to foreign language, at most 50 questions.
+constexpr Due_Options DUE_DEFAULT_OPTIONS = {{1, 2, 4, 8, 16, 32, 64, 128, 256, 512}, 1, 0, DUE_COUNT_DEFAULT};
+
 struct LEXITORIUM_OPTIONS {
   Query_Options qo;
   Tag_Options to;
@@ -67,6 +89,10 @@ extern LEXITORIUM_OPTIONS lexitorium_options;  // the stored options
 extern Query_Options query_options;            // working copies of the dialogs
 extern Tag_Options tag_options;
 extern Print_Options print_options;
+// The stored options of "Fällige Vokabeln": the dialog shows them when it
+// opens and stores what it shows when "~Beginnen" starts a drill. The
+// defaults until the profile is read.
+extern Due_Options due_options;
 
 // Read_Options results.
 constexpr LONG OPTIONS_READ = 0;
@@ -78,18 +104,21 @@ constexpr LONG OPTIONS_UNREADABLE = 2;
 //     "LEXITO.INI: KEY konnte nicht gelesen werden!"; a missing text key
 //     takes its fallback ("Courier", "LPT1", "A4", "Alphabetisch " 0x18)
 //     silently; a longer text is cut to its field.
+//     The options of "Fällige Vokabeln" are read into due_options; each
+//     value that is missing, damaged or out of range takes its default
+//     silently.
 //  1: there is no profile file (or it cannot be opened for reading); the
-//     record is untouched.
+//     records are untouched.
 //  2: the file exists but not one of its keys can be read (it cannot be
-//     opened as a profile, or it is empty, junk, or too large). The record
-//     then holds the defaults and no box is shown: the caller says so and
+//     opened as a profile, or it is empty, junk, or too large). The records
+//     then hold the defaults and no box is shown: the caller says so and
 //     writes the profile anew with Write_Options.
 LONG Read_Options(ULONG owner);
 
-// Writes lexitorium_options to LEXITO.INI, creating it if needed; 0. When the
+// Writes lexitorium_options and due_options to LEXITO.INI, creating it if needed; 0. When the
 // profile cannot be opened or its file cannot be written, the old file stays
 // as it was, the error box is shown and the result is 1.
 LONG Write_Options(ULONG owner);
 
-// Sets lexitorium_options to the built-in defaults.
+// Sets lexitorium_options and due_options to the built-in defaults.
 void Load_Std_Options();

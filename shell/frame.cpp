@@ -97,7 +97,7 @@ namespace {
 // always enabled.
 constexpr USHORT kNeedFile[] = {CMD_CLOSE, CMD_SAVE, CMD_NEW_ENTRIES, CMD_EDIT_VOCABULARY, CMD_PRINT,
                                 CMD_QUERY_GERMAN_FOREIGN, CMD_QUERY_FOREIGN_GERMAN, CMD_EXPORT,
-                                CMD_PROGRESS, CMD_IMPORT};
+                                CMD_PROGRESS, CMD_IMPORT, CMD_DUE};
 constexpr USHORT kNeedNoFile[] = {CMD_OPEN, CMD_NEW};
 constexpr USHORT kAlways[] = {CMD_EXIT, CMD_HELP_INDEX, CMD_HELP_GENERAL, CMD_HELP_USING, CMD_PRODUCT_INFO};
 

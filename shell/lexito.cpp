@@ -178,6 +178,10 @@ bool command(HWND hwnd, USHORT id) {
       Start_Query(FOREIGN_TO_GERMAN);
       return true;
 
+    case CMD_DUE:
+      Start_Due_Query();
+      return true;
+
     case CMD_PROGRESS:
       Show_Progress();
       return true;

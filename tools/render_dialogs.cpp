@@ -230,9 +230,10 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const DlgTemplate* t : DialogTemplates()) {
     const ULONG id = t->id;
-    // The learning progress shows its sample list through its own procedure.
-    const PFNWP proc = id == DLG_PROGRESS ? Progress_DlgProc : WinDefDlgProc;
-    if (id == DLG_PROGRESS) Sample_Progress_List();
+    // The learning progress and the due entries show the sample list through
+    // their own procedures, "Fällige Vokabeln" with its default options.
+    const PFNWP proc = id == DLG_PROGRESS ? Progress_DlgProc : id == DLG_DUE ? Due_DlgProc : WinDefDlgProc;
+    if ((id == DLG_PROGRESS || id == DLG_DUE) && voc_index == 0) Sample_Progress_List();
     const HWND dlg = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, proc, 0, id, nullptr);
     if (!dlg) {
       std::fprintf(stderr, "dialog %lu: cannot be built\n", static_cast<unsigned long>(id));

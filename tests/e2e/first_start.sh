@@ -7,7 +7,8 @@
 # Answers the missing-profile notice, takes a picture of the main window
 # (OUTDIR/main-window.png), creates ERSTE.LXT with F2, leaves with Alt+X and
 # "Ja". Then the program has ended with code 0, ERSTE.LXT exists and is
-# empty, and LEXITO.INI holds the 38 keys with their defaults.
+# empty, and LEXITO.INI holds the 38 designed keys and the 13 of "Fällige
+# Vokabeln" with their defaults.
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
@@ -65,7 +66,7 @@ awk '
   END { exit bad }
 ' "$INI" >"$WORK/ini.keys" || { cat "$INI" >&2; fail "LEXITO.INI has lines that are not keys: $(grep unexpected "$WORK/ini.keys")"; }
 count=$(wc -l <"$WORK/ini.keys")
-[ "$count" -eq 38 ] || { cat "$INI" >&2; fail "LEXITO.INI holds $count key lines, not 38"; }
+[ "$count" -eq 51 ] || { cat "$INI" >&2; fail "LEXITO.INI holds $count key lines, not 51"; }
 
 {
   echo 'QueryOptions LS1 = 01 00'
@@ -88,6 +89,14 @@ count=$(wc -l <"$WORK/ini.keys")
   echo 'PrintOptions Device = ""'
   echo 'PrintOptions PaperSize = ""'
   echo 'PrintOptions SortierFolge = "Alphabetisch ↑"'
+  # "Fällige Vokabeln": the intervals 1 to 512 days, the never asked
+  # included, German to foreign language, 50 questions.
+  for v in "1 01 00" "2 02 00" "3 04 00" "4 08 00" "5 10 00" "6 20 00" "7 40 00" "8 80 00" "9 00 01" "10 00 02"; do
+    echo "DueOptions Intervall${v%% *} = ${v#* }"
+  done
+  echo 'DueOptions NieAbgefragte = 01 00'
+  echo 'DueOptions Richtung = 00 00'
+  echo 'DueOptions Hoechstens = 32 00'
 } | LC_ALL=C sort >"$WORK/expected.keys"
 LC_ALL=C sort "$WORK/ini.keys" >"$WORK/actual.keys"
 if ! diff -u "$WORK/expected.keys" "$WORK/actual.keys" >"$WORK/keys.diff"; then

@@ -143,6 +143,7 @@ class ProgressWindow : public testing_common::WithFrame {
     hHelp = 0;
     is_file_active = 1;
     std::strcpy(Current_File_Only, "SPANISCH.LXT");
+    due_options = DUE_DEFAULT_OPTIONS;
   }
   void TearDown() override {
     is_file_active = 0;
@@ -183,6 +184,9 @@ TEST_F(ProgressWindow, OpeningShowsTheFiguresOfTheList) {
     EXPECT_EQ(d.text(PROGRESS_TOTAL), "11");
     EXPECT_EQ(d.text(PROGRESS_NEVER), "3");
     EXPECT_EQ(d.text(PROGRESS_TODAY), "4");
+    // Due by the default intervals: the three never asked, "la casa" (a day
+    // at stage 1), "el perro" (a year at stage 3), "el gato" (34 days at 4).
+    EXPECT_EQ(d.text(PROGRESS_DUE), "6");
     EXPECT_TRUE(d.visible(PROGRESS_OUTSIDE));
     EXPECT_TRUE(d.visible(PROGRESS_OUTSIDE_LABEL));
     EXPECT_EQ(d.text(PROGRESS_OUTSIDE), "1");
@@ -206,6 +210,31 @@ TEST_F(ProgressWindow, OpeningShowsTheFiguresOfTheList) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(list_bytes(), before) << "the window changes no entry";
   EXPECT_TRUE(driver.boxes().empty());
+}
+
+TEST_F(ProgressWindow, HeuteFaelligCountsByTheStoredOptionsOfFaelligeVokabeln) {
+  fixture_list();
+  const struct {
+    const char* what;
+    void (*change)(Due_Options&);
+    const char* due;
+  } rows[] = {
+      {"without the never asked", [](Due_Options& o) { o.nie_abgefragte = 0; }, "3"},
+      {"stage 4 after 40 days: \"el gato\" is not due", [](Due_Options& o) { o.intervall[3] = 40; }, "5"},
+      {"stage 1 (and 12) after one day: \"la llave\", asked today, is not due",
+       [](Due_Options& o) { o.intervall[0] = 1; }, "6"},
+      {"stage 1 after two days", [](Due_Options& o) { o.intervall[0] = 2; }, "5"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    due_options = DUE_DEFAULT_OPTIONS;
+    row.change(due_options);
+    Driver driver;
+    open(driver, [&](Dialog& d) {
+      EXPECT_EQ(d.text(PROGRESS_DUE), row.due);
+      d.press(Key::Esc);
+    });
+  }
 }
 
 TEST_F(ProgressWindow, TheColumnHeadingsStandOverTheirColumns) {
@@ -295,6 +324,7 @@ TEST_F(ProgressWindow, AnEmptyListShowsZerosAnEmptyListAndBarsOfNothing) {
     EXPECT_EQ(d.text(PROGRESS_TOTAL), "0");
     EXPECT_EQ(d.text(PROGRESS_NEVER), "0");
     EXPECT_EQ(d.text(PROGRESS_TODAY), "0");
+    EXPECT_EQ(d.text(PROGRESS_DUE), "0");
     EXPECT_FALSE(d.visible(PROGRESS_OUTSIDE));
     EXPECT_FALSE(d.visible(PROGRESS_OUTSIDE_LABEL));
     EXPECT_EQ(d.rowCount(PROGRESS_MISSED), 0);

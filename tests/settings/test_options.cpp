@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -192,7 +193,7 @@ TEST_F(Options, FirstStartFindsNoProfileAndLeavesTheRecord) {
   EXPECT_TRUE(listing().empty());
 }
 
-TEST_F(Options, DefaultsAreWrittenAsThirtyEightKeys) {
+TEST_F(Options, DefaultsAreWrittenAsThirtyEightKeysBesideTheDueOptions) {
   LEXITORIUM_OPTIONS expected{};
   expected.qo.LS1 = 1;
   expected.qo.anz_abfragen = 40;
@@ -227,15 +228,20 @@ TEST_F(Options, DefaultsAreWrittenAsThirtyEightKeys) {
   }
   PrfCloseProfile(hini);
 
-  // Nothing else: three sections and 38 key lines.
+  // Nothing else: the three designed sections with 38 key lines, and the
+  // section of "Fällige Vokabeln" with its 13.
   std::istringstream file(read("LEXITO.INI"));
-  int sections = 0, keys = 0;
+  std::map<std::string, int> keys;  // per section
+  std::string section;
   for (std::string line; std::getline(file, line);) {
     if (line.empty() || line[0] == ';') continue;
-    ++(line[0] == '[' ? sections : keys);
+    if (line[0] == '[')
+      keys[section = line] += 0;
+    else
+      ++keys[section];
   }
-  EXPECT_EQ(sections, 3);
-  EXPECT_EQ(keys, 38);
+  EXPECT_EQ(keys, (std::map<std::string, int>{
+                      {"[QueryOptions]", 18}, {"[TagOptions]", 13}, {"[PrintOptions]", 7}, {"[DueOptions]", 13}}));
   EXPECT_NE(read("LEXITO.INI").find("SortierFolge = \"Alphabetisch ↑\"\n"), std::string::npos);
 }
 
@@ -473,6 +479,125 @@ TEST_F(Options, ScratchBlockFromAFullPoolIsGivenBack) {
   EXPECT_EQ(Write_Options(kOwner), 0);
   PVOID again = nullptr;
   EXPECT_EQ(DosSubAllocMem(Memory, &again, SCRATCH_BLOCK), NO_ERROR);
+  EXPECT_TRUE(boxes().empty());
+}
+
+// ---- The options of "Fällige Vokabeln" -------------------------------------------------
+
+constexpr char kD[] = "DueOptions";
+
+// The keys of "DueOptions", with their fields.
+struct DueKey {
+  const char* key;
+  USHORT* (*field)(Due_Options&);
+};
+const DueKey kDueKeys[] = {
+    {"Intervall1", [](Due_Options& o) { return &o.intervall[0]; }},
+    {"Intervall2", [](Due_Options& o) { return &o.intervall[1]; }},
+    {"Intervall3", [](Due_Options& o) { return &o.intervall[2]; }},
+    {"Intervall4", [](Due_Options& o) { return &o.intervall[3]; }},
+    {"Intervall5", [](Due_Options& o) { return &o.intervall[4]; }},
+    {"Intervall6", [](Due_Options& o) { return &o.intervall[5]; }},
+    {"Intervall7", [](Due_Options& o) { return &o.intervall[6]; }},
+    {"Intervall8", [](Due_Options& o) { return &o.intervall[7]; }},
+    {"Intervall9", [](Due_Options& o) { return &o.intervall[8]; }},
+    {"Intervall10", [](Due_Options& o) { return &o.intervall[9]; }},
+    {"NieAbgefragte", [](Due_Options& o) { return &o.nie_abgefragte; }},
+    {"Richtung", [](Due_Options& o) { return &o.richtung; }},
+    {"Hoechstens", [](Due_Options& o) { return &o.anz_abfragen; }},
+};
+
+std::string dump(Due_Options o) {
+  std::ostringstream s;
+  for (const DueKey& k : kDueKeys) s << k.key << '=' << *k.field(o) << ' ';
+  return s.str();
+}
+
+// Valid values other than the defaults in every field.
+Due_Options distinct_due() {
+  return {{3, 5, 7, 11, 13, 17, 19, 23, 29, 9999}, 0, 1, 300};
+}
+
+TEST_F(Options, TheDueOptionsAreWrittenInTheirOwnSectionAndReadBack) {
+  due_options = distinct_due();
+  Load_Std_Options();
+  EXPECT_EQ(dump(due_options), dump(DUE_DEFAULT_OPTIONS));
+  EXPECT_EQ(dump(DUE_DEFAULT_OPTIONS), "Intervall1=1 Intervall2=2 Intervall3=4 Intervall4=8 Intervall5=16 Intervall6=32 "
+                                       "Intervall7=64 Intervall8=128 Intervall9=256 Intervall10=512 NieAbgefragte=1 "
+                                       "Richtung=0 Hoechstens=50 ");
+
+  const LEXITORIUM_OPTIONS written = distinct();
+  due_options = distinct_due();
+  store(written);
+  EXPECT_NE(read("LEXITO.INI").find("[DueOptions]\n"), std::string::npos);
+  EXPECT_NE(read("LEXITO.INI").find("Intervall10 = 0F 27\n"), std::string::npos);  // 9999, as two bytes
+
+  due_options = DUE_DEFAULT_OPTIONS;
+  EXPECT_EQ(read_options(), OPTIONS_READ);
+  EXPECT_EQ(dump(due_options), dump(distinct_due()));
+  EXPECT_EQ(dump(lexitorium_options), dump(written));
+  EXPECT_TRUE(boxes().empty());
+
+  // Without a profile nothing is read and nothing changes.
+  fs::remove("LEXITO.INI");
+  EXPECT_EQ(read_options(), OPTIONS_NO_PROFILE);
+  EXPECT_EQ(dump(due_options), dump(distinct_due()));
+}
+
+// A value that is missing, of the wrong size or outside its range takes its
+// default, without a box; the other values are read as written.
+TEST_F(Options, ADamagedDueValueTakesItsDefaultSilently) {
+  struct Case {
+    const char* key;
+    std::string bytes;  // the value; empty: the key is deleted
+  };
+  const auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  const Case cases[] = {
+      {"Intervall1", ""},          {"Intervall1", u16(0)},       {"Intervall5", u16(10000)},
+      {"Intervall10", u16(65535)}, {"Intervall3", "\x05"},       {"Intervall3", u16(5) + '\0'},
+      {"NieAbgefragte", u16(2)},   {"Richtung", u16(2)},         {"Richtung", ""},
+      {"Hoechstens", u16(0)},      {"Hoechstens", u16(301)},     {"Hoechstens", "5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " of " + std::to_string(c.bytes.size()) + " bytes");
+    due_options = distinct_due();
+    store(distinct());
+    const HINI hini = PrfOpenProfile("LEXITO.INI");
+    ASSERT_TRUE(PrfWriteProfileData(hini, kD, c.key, c.bytes.empty() ? nullptr : c.bytes.data(),
+                                    static_cast<ULONG>(c.bytes.size())));
+    ASSERT_TRUE(PrfCloseProfile(hini));
+
+    Due_Options expected = distinct_due();
+    Due_Options defaults = DUE_DEFAULT_OPTIONS;
+    for (const DueKey& k : kDueKeys)
+      if (k.key == std::string(c.key)) *k.field(expected) = *k.field(defaults);
+    due_options = distinct_due();
+    EXPECT_EQ(read_options(), OPTIONS_READ);
+    EXPECT_EQ(dump(due_options), dump(expected));
+    EXPECT_EQ(dump(lexitorium_options), dump(distinct()));
+    EXPECT_TRUE(boxes().empty());
+  }
+  // A text line in place of a number, as typed into the file.
+  due_options = distinct_due();
+  store(distinct());
+  std::string file = read("LEXITO.INI");
+  const std::size_t at = file.find("\nRichtung =");
+  ASSERT_NE(at, std::string::npos);
+  file.replace(at + 1, file.find('\n', at + 1) - at - 1, "Richtung = \"1\"");
+  write("LEXITO.INI", file);
+  EXPECT_EQ(read_options(), OPTIONS_READ);
+  EXPECT_EQ(due_options.richtung, 0);
+  EXPECT_TRUE(boxes().empty());
+}
+
+// The designed keys alone tell a profile of ours: a file with only the due
+// options is none, and everything takes its default.
+TEST_F(Options, AFileWithOnlyTheDueOptionsIsNoProfile) {
+  write("LEXITO.INI", "[DueOptions]\nIntervall1 = 05 00\nHoechstens = 0A 00\n");
+  due_options = distinct_due();
+  EXPECT_EQ(read_options(), OPTIONS_UNREADABLE);
+  EXPECT_EQ(dump(due_options), dump(DUE_DEFAULT_OPTIONS));
+  EXPECT_EQ(dump(lexitorium_options), dump(defaults()));
   EXPECT_TRUE(boxes().empty());
 }
 

@@ -403,6 +403,7 @@ TEST_F(Frame, MenuBarShowsEveryItemWithMnemonicAndShortcutText) {
       {500, "&Abfragen"},
       {505, "&Deutsch-Fremdsprache\tF5"},
       {510, "&Fremdsprache-Deutsch\tF6"},
+      {515, "&Fällige Vokabeln..."},
       {700, "&Hilfe"},
       {705, "Hilfe&index"},
       {710, "&Allgemeines"},
@@ -431,7 +432,7 @@ constexpr Rule kRules[] = {
     {118, true, false, 100}, {405, true, false, 100}, {130, true, true, 100},  {205, true, false, 200},
     {210, true, false, 200}, {505, true, false, 500}, {510, true, false, 500}, {705, true, true, 700},
     {710, true, true, 700},  {715, true, true, 700},  {720, true, true, 700},
-    {120, true, false, 100},
+    {120, true, false, 100}, {515, true, false, 500},
 };
 constexpr USHORT kTools[] = {110, 105, 115, 130, 210, 205, 405, 505, 510, 710};
 

@@ -178,7 +178,8 @@ TEST_F(MainWin, AFailedWriteKeepsTheFileOpenOnSaveCloseAndExit) {
   for (int i = 0; i < 40; ++i) ASSERT_NE(testing_common::AppendRecord(vocrecord{}), nullptr);
   const auto fail_writes = [&] {
     signal(SIGXFSZ, SIG_IGN);
-    const rlimit fsize{3 * VOC_FILE_RECORD, 3 * VOC_FILE_RECORD};
+    // Room for the backup of two entries and for LEXITO.INI, not for 42 entries.
+    const rlimit fsize{8 * VOC_FILE_RECORD, 8 * VOC_FILE_RECORD};
     setrlimit(RLIMIT_FSIZE, &fsize);
     const std::size_t boxes = driver.boxes().size();
     win.key("Ctrl+S");

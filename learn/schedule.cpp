@@ -1,0 +1,207 @@
+#include "learn/schedule.h"
+
+#include <algorithm>
+#include <vector>
+
+// Counting and ordering run over the whole list whenever the dialog opens,
+// an interval changes or a drill starts, so the work for one entry is kept
+// small: the day number of its last query comes from a small table of the
+// months met so far, which also knows each month's length, and the order is
+// a counting sort on the days an entry is overdue.
+
+namespace {
+
+constexpr bool Leap_Year(LONG year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Days of each month outside a leap year, and the days of the year before
+// its first day ([0] unused).
+constexpr LONG kMonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr LONG kDaysBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// The days of a month of a year; 0 for a month or year that is none.
+LONG Month_Length(USHORT month, USHORT year) {
+  if (year < 1 || month < 1 || month > 12) return 0;
+  return kMonthDays[month] + (month == 2 && Leap_Year(year) ? 1 : 0);
+}
+
+// The day number of the first of a month that is one.
+LONG First_Of(USHORT month, USHORT year) {
+  const LONG years = year - 1;  // whole years before it
+  return years * 365 + years / 4 - years / 100 + years / 400 + kDaysBefore[month] +
+         (month > 2 && Leap_Year(year) ? 1 : 0);
+}
+
+// The months met in one pass over the list, each with the day number of its
+// first day and its length: the dates of a list gather in a few months, so
+// most entries find theirs here. 64 months in a row have slots of their own.
+class Months {
+ public:
+  struct Month {
+    ULONG key;    // year << 16 | month; 0 for an empty slot
+    LONG before;  // the day number of the day before the first
+    LONG length;  // 0 for a month or year that is none
+  };
+  const Month& Of(voc_date d) {
+    const ULONG key = static_cast<ULONG>(d.year) << 16 | d.month;
+    Month& m = slots_[(d.year * 12u + d.month) % 64];
+    if (m.key != key) {
+      const LONG length = Month_Length(d.month, d.year);
+      m = {key, length > 0 ? First_Of(d.month, d.year) - 1 : 0, length};
+    }
+    return m;
+  }
+
+ private:
+  Month slots_[64] = {};
+};
+
+// The rule for one pass: today's day number and the interval of each stage.
+class Rule {
+ public:
+  Rule(voc_date today, const Due_Options& o) : today_(Day_Number(today)), never_asked_due_(o.nie_abgefragte != 0) {
+    for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) interval_[stage] = o.intervall[stage - LS_FIRST];
+  }
+  LONG Today() const { return today_; }
+
+  // The stage the entry counts at (its own, 1 for one outside 1 to 10), the
+  // days since it became due (0 for one due today, below 0 for one not due
+  // yet) and whether it is due.
+  struct Verdict {
+    SHORT stage;
+    LONG overdue;
+    bool due;
+  };
+  Verdict Judge(const vocrecord& r) {
+    const SHORT stage = r.ls >= LS_FIRST && r.ls <= LS_LAST ? r.ls : LS_FIRST;
+    const voc_date last = r.last_repeat;
+    const bool never = (last.day == 1) & (last.month == 1) & (last.year == 1);
+    const Months::Month& month = months_.Of(last);
+    const bool valid = (last.day >= 1) & (last.day <= month.length);
+    // Never asked and no date are due today.
+    const LONG due_day = valid & !never ? month.before + last.day + interval_[stage] : today_;
+    const LONG overdue = today_ - due_day;
+    return {stage, overdue, never ? never_asked_due_ : overdue >= 0};
+  }
+
+ private:
+  LONG today_;
+  LONG interval_[LS_LAST + 1] = {};
+  bool never_asked_due_;
+  Months months_;
+};
+
+struct Due_Entry {
+  LONG overdue;  // days since the entry became due
+  LONG position;
+};
+
+// Entries due for fewer days than this are ordered by counting them day by
+// day; those due longer (years of rest, dates typed in by hand) are sorted
+// apart, ahead of them.
+constexpr LONG kNear = 2048;
+
+// Sorts the entries by overdue days, most first, stably: one byte of the
+// days at a time from the lowest (a radix sort, linear in the number of
+// entries).
+void Sort_Far(std::vector<Due_Entry>& entries) {
+  LONG most = 0;
+  for (const Due_Entry& e : entries) most = std::max(most, e.overdue);
+  for (Due_Entry& e : entries) e.overdue = most - e.overdue;  // ascending now
+  std::vector<Due_Entry> spare(entries.size());
+  for (int shift = 0; shift < 32 && (most >> shift) != 0; shift += 8) {
+    LONG start[257] = {};
+    for (const Due_Entry& e : entries) ++start[((e.overdue >> shift) & 0xFF) + 1];
+    for (int digit = 1; digit <= 256; ++digit) start[digit] += start[digit - 1];
+    for (const Due_Entry& e : entries) spare[start[(e.overdue >> shift) & 0xFF]++] = e;
+    entries.swap(spare);
+  }
+}
+
+}  // namespace
+
+LONG Day_Number(voc_date date) {
+  const LONG length = Month_Length(date.month, date.year);
+  return date.day >= 1 && date.day <= length ? First_Of(date.month, date.year) + date.day - 1 : -1;
+}
+
+due_stats Count_Due(const vocrecord* first, LONG count, voc_date today, const Due_Options& o) {
+  Rule rule(today, o);
+  LONG per_stage[LS_LAST + 1] = {};
+  const vocrecord* r = first;
+  for (LONG position = 1; position <= count; ++position, r = r->next) {
+    const Rule::Verdict v = rule.Judge(*r);
+    per_stage[v.stage] += v.due;
+  }
+  due_stats s{};
+  for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) {
+    s.per_stage[stage] = per_stage[stage];
+    s.total += per_stage[stage];
+  }
+  return s;
+}
+
+LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Due_Options& o, LONG* positions,
+                    LONG max, due_stats* stats) {
+  Rule rule(today, o);
+  // The due entries in list order (and room for one more); the list holds
+  // at most VOC_MAX.
+  Due_Entry in_place[VOC_MAX + 1];
+  std::vector<Due_Entry> more;
+  Due_Entry* due = in_place;
+  if (count > VOC_MAX) {
+    more.resize(static_cast<std::size_t>(count) + 1);
+    due = more.data();
+  }
+  LONG per_stage[LS_LAST + 1] = {};
+  LONG n = 0;
+  const vocrecord* r = first;
+  for (LONG position = 1; position <= count; ++position, r = r->next) {
+    const Rule::Verdict v = rule.Judge(*r);
+    // Written for every entry, kept for the due ones.
+    due[n] = {v.overdue, position};
+    n += v.due;
+    per_stage[v.stage] += v.due;
+  }
+  // The due entries for each number of days below kNear; at [kNear] those
+  // due longer.
+  LONG per_day[kNear + 1] = {};
+  LONG longest = 0;
+  for (LONG i = 0; i < n; ++i) {
+    const LONG days = std::min(due[i].overdue, kNear);
+    ++per_day[days];
+    longest = std::max(longest, days < kNear ? days : 0);
+  }
+  if (stats != nullptr) {
+    *stats = due_stats{};
+    for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) {
+      stats->per_stage[stage] = per_stage[stage];
+      stats->total += per_stage[stage];
+    }
+  }
+
+  // Those due longest first: after the far ones, each number of days from
+  // the most down to 0 takes its slots, and its entries fill them in list
+  // order.
+  const LONG far = per_day[kNear];
+  LONG next = far;
+  for (LONG days = longest; days >= 0; --days) {
+    const LONG entries = per_day[days];
+    per_day[days] = next;
+    next += entries;
+  }
+  std::vector<Due_Entry> far_ones;
+  for (LONG i = 0; i < n; ++i) {
+    if (due[i].overdue >= kNear) {
+      far_ones.push_back(due[i]);
+      continue;
+    }
+    const LONG slot = per_day[due[i].overdue]++;
+    if (slot < max) positions[slot] = due[i].position;
+  }
+  if (far > 0) {
+    Sort_Far(far_ones);
+    for (LONG slot = 0; slot < far && slot < max; ++slot)
+      positions[slot] = far_ones[static_cast<std::size_t>(slot)].position;
+  }
+  return n;
+}
