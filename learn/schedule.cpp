@@ -153,6 +153,10 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
     due = more.data();
   }
   LONG per_stage[LS_LAST + 1] = {};
+  // The due entries for each number of days below kNear; at [kNear] those
+  // due longer, at [kNear + 1] the entries that are not due.
+  LONG per_day[kNear + 2] = {};
+  LONG longest = 0;
   LONG n = 0;
   const vocrecord* r = first;
   for (LONG position = 1; position <= count; ++position, r = r->next) {
@@ -161,13 +165,7 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
     due[n] = {v.overdue, position};
     n += v.due;
     per_stage[v.stage] += v.due;
-  }
-  // The due entries for each number of days below kNear; at [kNear] those
-  // due longer.
-  LONG per_day[kNear + 1] = {};
-  LONG longest = 0;
-  for (LONG i = 0; i < n; ++i) {
-    const LONG days = std::min(due[i].overdue, kNear);
+    const LONG days = v.due ? std::min(v.overdue, kNear) : kNear + 1;
     ++per_day[days];
     longest = std::max(longest, days < kNear ? days : 0);
   }
