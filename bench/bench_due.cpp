@@ -56,8 +56,7 @@ void MakeList() {
     char foreign[VOC_TEXT], german[VOC_TEXT];
     std::snprintf(foreign, sizeof foreign, "palabra%u", static_cast<unsigned>(rng() % 5000));
     std::snprintf(german, sizeof german, "Wort %ld", static_cast<long>(k));
-    if (Append_Entry({foreign, "", german, "", "", ""}, {1, 1, 2023}, static_cast<SHORT>(rng() % 10 + 1)) ==
-        nullptr) {
+    if (Append_Entry({foreign, "", german, "", "", ""}, {1, 1, 2023}, static_cast<SHORT>(rng() % 10 + 1)) == nullptr) {
       std::fprintf(stderr, "the record pool is full\n");
       std::exit(1);
     }

@@ -28,17 +28,17 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "store/dbank.h"
-#include "tests/common/entries.h"
 #include "store/import.h"
 #include "store/importdlg.h"
+#include "tests/common/entries.h"
 
 namespace {
 
 constexpr double kLimit = 2.0;
 
 // ---- The list and the word list ---------------------------------------------------
-const char* const kStems[] = {"haus", "Baum", "apfel", "ähnlich", "Zebra", "wort", "Straße", "lernen",
-                              "unverhältnismäßigkeitsgrundsatz"};
+const char* const kStems[] = {
+    "haus", "Baum", "apfel", "ähnlich", "Zebra", "wort", "Straße", "lernen", "unverhältnismäßigkeitsgrundsatz"};
 
 // 3000 entries, as the list editor benchmark makes them.
 void MakeList() {

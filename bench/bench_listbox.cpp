@@ -53,8 +53,9 @@ std::vector<vocrecord> g_entries;  // the contents of the 3000 entries, in file 
 
 void MakeEntries() {
   std::mt19937 rng(1400);
-  const char* stems[] = {"haus", "Baum", "apfel", "ähnlich"_cp, "Zebra", "wort", "Straße"_cp, "lernen",
-                         "unverhältnismäßigkeitsgrundsatz"_cp};
+  const char* stems[] = {"haus",       "Baum",   "apfel",
+                         "ähnlich"_cp, "Zebra",  "wort",
+                         "Straße"_cp,  "lernen", "unverhältnismäßigkeitsgrundsatz"_cp};
   g_entries.resize(VOC_MAX);
   for (LONG k = 0; k < VOC_MAX; ++k) {
     vocrecord& r = g_entries[k];
@@ -121,7 +122,8 @@ void DeleteMarked() { EditLoeschen(WinWindowFromID(g_dlg, EDITVOC_LIST), g_dlg);
 
 // A click on "Alphabetisch": the list sorted, the rows built anew.
 void SortClick() {
-  WinSendMsg(g_dlg, WM_CONTROL, MPFROM2SHORT(EDITVOC_SORT_AL, BN_CLICKED), MPFROMHWND(WinWindowFromID(g_dlg, EDITVOC_SORT_AL)));
+  WinSendMsg(g_dlg, WM_CONTROL, MPFROM2SHORT(EDITVOC_SORT_AL, BN_CLICKED),
+             MPFROMHWND(WinWindowFromID(g_dlg, EDITVOC_SORT_AL)));
 }
 
 // ---- Measuring ---------------------------------------------------------------------
@@ -346,9 +348,8 @@ int main(int argc, char** argv) {
     if (!reporter.Has(name)) return;
     const double r = reporter.Median(name, "ratio");
     ok = ok && r <= limit;
-    std::printf("%-16s %8.2f ms / %-22s %7.2f ms = %7.2f  (limit %.1f) %s\n", name.c_str(),
-                reporter.Median(name, "ms"), floor, reporter.Median(name, "floor_ms"), r, limit,
-                r <= limit ? "ok" : "TOO SLOW");
+    std::printf("%-16s %8.2f ms / %-22s %7.2f ms = %7.2f  (limit %.1f) %s\n", name.c_str(), reporter.Median(name, "ms"),
+                floor, reporter.Median(name, "floor_ms"), r, limit, r <= limit ? "ok" : "TOO SLOW");
   };
   if (reporter.Has("build_rows")) {
     const double each = reporter.Median("build_rows", "add_item_ms");

@@ -147,9 +147,8 @@ void BM_start_printing(benchmark::State& state) {
   Sums sums;
   for (auto _ : state) {
     const HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, Print_DlgProc, 0, DLG_PRINT, nullptr);
-    const double t = Timed([dlg] {
-      WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(PRINT_START), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
-    });
+    const double t =
+        Timed([dlg] { WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(PRINT_START), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE)); });
     state.SetIterationTime(t);
     sums.mine += t;
     WinDestroyWindow(dlg);
@@ -194,16 +193,17 @@ int main(int argc, char** argv) {
     const double r = reporter.Median("print_job", "ratio");
     ok = ok && r <= 1.5;
     std::printf("print job %8.2f ms / plain QPrinter %8.2f ms = %5.2f  (limit 1.5) %s\n",
-                reporter.Median("print_job", "ms"),
-                reporter.Median("print_job", "floor_ms"), r, r <= 1.5 ? "ok" : "TOO SLOW");
+                reporter.Median("print_job", "ms"), reporter.Median("print_job", "floor_ms"), r,
+                r <= 1.5 ? "ok" : "TOO SLOW");
   }
   if (reporter.Has("start_printing")) {
     const double r = reporter.Median("start_printing", "ratio");
     ok = ok && r <= 0.1;
-    std::printf("\"~Druck starten\" on the user-interface thread %6.2f ms, the job on its own thread %8.2f ms:"
-                " %5.3f of it  (limit 0.1) %s\n",
-                reporter.Median("start_printing", "ms"),
-                reporter.Median("start_printing", "floor_ms"), r, r <= 0.1 ? "ok" : "TOO SLOW");
+    std::printf(
+        "\"~Druck starten\" on the user-interface thread %6.2f ms, the job on its own thread %8.2f ms:"
+        " %5.3f of it  (limit 0.1) %s\n",
+        reporter.Median("start_printing", "ms"), reporter.Median("start_printing", "floor_ms"), r,
+        r <= 0.1 ? "ok" : "TOO SLOW");
   }
   pm::TestHooks().queues.reset();
   Release_Pool();

@@ -21,8 +21,7 @@ namespace {
 // The learning stage of the checked radio button "1" to "10".
 SHORT Checked_Stage(HWND hwnd) {
   for (SHORT stage = LS_FIRST; stage <= LS_LAST; ++stage)
-    if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, NEWENTRY_LS(stage), BM_QUERYCHECK, MPVOID, MPVOID)) == 1)
-      return stage;
+    if (SHORT1FROMMR(WinSendDlgItemMsg(hwnd, NEWENTRY_LS(stage), BM_QUERYCHECK, MPVOID, MPVOID)) == 1) return stage;
   return LS_FIRST;  // one of them is always checked; the opening checks "1"
 }
 
@@ -362,8 +361,7 @@ constexpr ULONG kInformation = MB_OK | MB_INFORMATION | MB_MOVEABLE;
 
 // Marks the entry at list position k in the list editor: row k - 1.
 void Mark_Entry(LONG k) {
-  WinSendDlgItemMsg(hwndEditVoc, EDITVOC_LIST, LM_SELECTITEM, MPFROMSHORT(static_cast<SHORT>(k - 1)),
-                    MPFROMLONG(TRUE));
+  WinSendDlgItemMsg(hwndEditVoc, EDITVOC_LIST, LM_SELECTITEM, MPFROMSHORT(static_cast<SHORT>(k - 1)), MPFROMLONG(TRUE));
 }
 
 // "Gefunden: N" under the given title.
@@ -373,9 +371,7 @@ void Show_Found(HWND hwnd, LONG count, const char* title) {
   WinMessageBox(HWND_DESKTOP, hwnd, text, title, ID_MESSAGEBOX, kInformation);
 }
 
-void Show_Nothing_Found(HWND hwnd) {
-  Show_Information(hwnd, "Es konnte kein Datensatz gefunden werden!");
-}
+void Show_Nothing_Found(HWND hwnd) { Show_Information(hwnd, "Es konnte kein Datensatz gefunden werden!"); }
 
 // "~Suche Starten": the hits replace the marks. An entry counts once,
 // whichever of its texts holds the search text.

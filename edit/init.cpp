@@ -19,15 +19,15 @@ void Init_Entry_DlgProc(HWND hwnd, DATETIME date) {
                 static_cast<unsigned>(date.year));
   WinSetDlgItemText(hwnd, NEWENTRY_DATE, text);
   WinSendDlgItemMsg(hwnd, NEWENTRY_LS(LS_FIRST), BM_SETCHECK, MPFROMSHORT(1), MPVOID);
-  for (USHORT id : {NEWENTRY_TRANS1, NEWENTRY_TRANS2, NEWENTRY_FOREIGN1, NEWENTRY_FOREIGN2, NEWENTRY_TRANS3,
-                    NEWENTRY_TRANS4})
+  for (USHORT id :
+       {NEWENTRY_TRANS1, NEWENTRY_TRANS2, NEWENTRY_FOREIGN1, NEWENTRY_FOREIGN2, NEWENTRY_TRANS3, NEWENTRY_TRANS4})
     WinSendDlgItemMsg(hwnd, id, EM_SETTEXTLIMIT, MPFROMSHORT(39), MPVOID);
   // The count field 932 stays empty until the first entry is stored.
 }
 
 void Update_Form(HWND hwnd) {
-  for (USHORT id : {NEWENTRY_TRANS1, NEWENTRY_TRANS2, NEWENTRY_TRANS3, NEWENTRY_TRANS4, NEWENTRY_FOREIGN2,
-                    NEWENTRY_FOREIGN1})
+  for (USHORT id :
+       {NEWENTRY_TRANS1, NEWENTRY_TRANS2, NEWENTRY_TRANS3, NEWENTRY_TRANS4, NEWENTRY_FOREIGN2, NEWENTRY_FOREIGN1})
     WinSetDlgItemText(hwnd, id, "");
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, NEWENTRY_FOREIGN1));
 }
@@ -152,8 +152,7 @@ void show_number(HWND hwnd, USHORT id, long value) {
 
 void Init_ChangeVoc_Dlg(HWND hwnd) {
   Get_Pointer();
-  for (const TextField& t : kTexts)
-    WinSendDlgItemMsg(hwnd, t.id, EM_SETTEXTLIMIT, MPFROMSHORT(VOC_TEXT - 1), MPVOID);
+  for (const TextField& t : kTexts) WinSendDlgItemMsg(hwnd, t.id, EM_SETTEXTLIMIT, MPFROMSHORT(VOC_TEXT - 1), MPVOID);
 }
 
 void ShowDS_Change_Dlg(HWND hwnd) {
@@ -198,9 +197,9 @@ namespace {
 
 // The controls that "Bestimmtes Datum" and "Bestimmter Lernstatus" govern;
 // their labels stay enabled.
-constexpr USHORT kSpecifyDateGroup[] = {SPECIFY_ENTRYDATE, SPECIFY_LASTDATE, SPECIFY_FROM_DAY,
+constexpr USHORT kSpecifyDateGroup[] = {SPECIFY_ENTRYDATE,  SPECIFY_LASTDATE,  SPECIFY_FROM_DAY,
                                         SPECIFY_FROM_MONTH, SPECIFY_FROM_YEAR, SPECIFY_TO_DAY,
-                                        SPECIFY_TO_MONTH,  SPECIFY_TO_YEAR,  SPECIFY_DATE_GROUP};
+                                        SPECIFY_TO_MONTH,   SPECIFY_TO_YEAR,   SPECIFY_DATE_GROUP};
 constexpr USHORT kSpecifyStageGroup[] = {SPECIFY_LS_FROM, SPECIFY_LS_GROUP, SPECIFY_LS_TO};
 
 void Check(HWND hwnd, USHORT id) { WinSendDlgItemMsg(hwnd, id, BM_SETCHECK, MPFROMSHORT(1), MPVOID); }

@@ -112,8 +112,8 @@ void Begin_Due(HWND hwnd) {
     const LONG interval = Read_Interval(hwnd, stage);
     if (interval < 0) {
       char text[120];
-      std::snprintf(text, sizeof text, "Stufe %d: Der Abstand muß eine ganze Zahl von %u bis %u Tagen sein!"_cp,
-                    stage, DUE_INTERVAL_MIN, DUE_INTERVAL_MAX);
+      std::snprintf(text, sizeof text, "Stufe %d: Der Abstand muß eine ganze Zahl von %u bis %u Tagen sein!"_cp, stage,
+                    DUE_INTERVAL_MIN, DUE_INTERVAL_MAX);
       DisplayMessageOwned(hwnd, text);
       WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, DUE_INTERVAL(stage)));
       return;

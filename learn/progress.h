@@ -11,10 +11,10 @@ constexpr int PROGRESS_MISSED_MAX = 20;
 
 struct progress_stats {
   LONG per_stage[LS_LAST + 1];  // entries of stage 1 to 10 at [1] to [10]; [0] unused
-  LONG entries;      // every entry of the list
-  LONG outside;      // of them, those whose stage is outside 1 to 10 (in no bar)
-  LONG never_asked;  // last query 1.1.1
-  LONG asked_today;  // last query on the given day
+  LONG entries;                 // every entry of the list
+  LONG outside;                 // of them, those whose stage is outside 1 to 10 (in no bar)
+  LONG never_asked;             // last query 1.1.1
+  LONG asked_today;             // last query on the given day
   // The entries with the most wrong answers, at most twenty, most first;
   // among as many wrong answers the lower share of right answers first,
   // then list order. Entries without a wrong answer are not among them.

@@ -27,7 +27,7 @@ progress_stats shown{};
 
 // Colours of the chart (RGB).
 constexpr LONG kWhite = 0xFFFFFF;
-constexpr LONG kBar = 0x828ED2;         // the blue of the program's rules
+constexpr LONG kBar = 0x828ED2;  // the blue of the program's rules
 constexpr LONG kBarOutline = 0x3C468C;
 constexpr LONG kAxis = 0x808080;
 constexpr LONG kText = 0x000000;
@@ -134,8 +134,7 @@ void Draw_Progress_Chart(const OWNERITEM& item, const progress_stats& s) {
     const LONG count = s.per_stage[stage];
     const LONG centre = margin + (stage - 1) * slot + slot / 2;
     LONG bar = 0;
-    if (count > 0 && most > 0)
-      bar = std::max<LONG>(1, static_cast<LONG>(static_cast<long long>(count) * plot / most));
+    if (count > 0 && most > 0) bar = std::max<LONG>(1, static_cast<LONG>(static_cast<long long>(count) * plot / most));
     if (bar > 0) {
       const POINTL lower_left = {centre - bar_width / 2, base};
       const POINTL upper_right = {lower_left.x + bar_width, base + bar};

@@ -24,9 +24,9 @@ constexpr USHORT Query_Options::*kStageFlags[LS_COUNT] = {
 
 // The controls that follow "Gesamte Datei" and "Datumsbegrenzung": disabled
 // while the whole file is asked.
-constexpr USHORT kDateControls[] = {QUERY_ENTRYDATE, QUERY_LASTDATE, QUERY_FROM_DAY,    QUERY_FROM_MONTH,
-                                    QUERY_FROM_YEAR, QUERY_TO_DAY,   QUERY_TO_MONTH,    QUERY_TO_YEAR,
-                                    QUERY_DATES_GROUP, QUERY_BEGIN,  QUERY_TODAY,       QUERY_FROM_LABEL,
+constexpr USHORT kDateControls[] = {QUERY_ENTRYDATE,   QUERY_LASTDATE, QUERY_FROM_DAY, QUERY_FROM_MONTH,
+                                    QUERY_FROM_YEAR,   QUERY_TO_DAY,   QUERY_TO_MONTH, QUERY_TO_YEAR,
+                                    QUERY_DATES_GROUP, QUERY_BEGIN,    QUERY_TODAY,    QUERY_FROM_LABEL,
                                     QUERY_TO_LABEL};
 
 // The first date of "Beginn".
@@ -145,7 +145,8 @@ void Control(HWND hwnd, USHORT id, USHORT code, MPARAM mp2) {
       if (code == BN_CLICKED) Enable_Date_Controls(hwnd, !Is_Checked(hwnd, QUERY_WHOLE));
       break;
     case QUERY_SLIDER:
-      if (code == SLN_CHANGE || code == SLN_SLIDERTRACK) WinSetDlgItemShort(hwnd, QUERY_COUNT, SHORT1FROMMP(mp2), FALSE);
+      if (code == SLN_CHANGE || code == SLN_SLIDERTRACK)
+        WinSetDlgItemShort(hwnd, QUERY_COUNT, SHORT1FROMMP(mp2), FALSE);
       break;
     case QUERY_COUNT:
       if (code == EN_KILLFOCUS) Set_Slider(hwnd, Read_Number(hwnd, QUERY_COUNT, 2));

@@ -140,8 +140,8 @@ due_stats Count_Due(const vocrecord* first, LONG count, voc_date today, const Du
   return s;
 }
 
-LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Due_Options& o, LONG* positions,
-                    LONG max, due_stats* stats) {
+LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Due_Options& o, LONG* positions, LONG max,
+                    due_stats* stats) {
   Rule rule(today, o);
   // The due entries in list order (and room for one more); the list holds
   // at most VOC_MAX.

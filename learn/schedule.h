@@ -40,5 +40,5 @@ due_stats Count_Due(const vocrecord* first, LONG count, voc_date today, const Du
 // in the order of asking, at most max of them, and gives the number of due
 // entries there are (also when more than max). With stats, the counts of
 // Count_Due go there too, from the same pass over the list.
-LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Due_Options& o, LONG* positions,
-                    LONG max, due_stats* stats = nullptr);
+LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Due_Options& o, LONG* positions, LONG max,
+                    due_stats* stats = nullptr);

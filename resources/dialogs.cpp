@@ -4,6 +4,9 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 
+// The templates are laid out by hand, each control in one or two lines.
+// clang-format off
+
 namespace {
 
 constexpr ULONG kEntry = WS_VISIBLE | WS_TABSTOP | ES_MARGIN;
@@ -815,3 +818,4 @@ constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg140
 }  // namespace
 
 std::span<const DlgTemplate* const> DialogTemplates() { return kAll; }
+// clang-format on

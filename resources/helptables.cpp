@@ -10,19 +10,17 @@
 namespace {
 
 constexpr HELPSUBITEM kMainMenu[] = {
-    {100, 10000}, {105, 10005}, {110, 10010}, {115, 10015}, {117, 10020}, {130, 10030},
-    {120, 10035},
-    {200, 20000}, {205, 20005}, {210, 20010},
-    {400, 40000}, {405, 40005},
-    {505, 50005}, {510, 50010}, {515, 50030},
-    {605, 60005}, {610, 60010}, {615, 60015},
-    {700, 4464},  {705, 4469},  {710, 4474},  {715, 4479},  {720, 4484},
+    {100, 10000}, {105, 10005}, {110, 10010}, {115, 10015}, {117, 10020}, {130, 10030}, {120, 10035}, {200, 20000},
+    {205, 20005}, {210, 20010}, {400, 40000}, {405, 40005}, {505, 50005}, {510, 50010}, {515, 50030}, {605, 60005},
+    {610, 60010}, {615, 60015}, {700, 4464},  {705, 4469},  {710, 4474},  {715, 4479},  {720, 4484},
 };
 constexpr HELPSUBTABLE kSubTable256 = {ID_MAINWINDOW, kMainMenu, std::size(kMainMenu)};
 
+// clang-format off
 constexpr HELPTABLEENTRY kMainTable[] = {
     {.idAppWindow = ID_MAINWINDOW, .idSubTable = ID_MAINWINDOW, .idExtPanel = 4474},
 };
+// clang-format on
 constexpr HELPTABLE kHelpTable9999 = {ID_HELPTABLE, kMainTable, std::size(kMainTable)};
 
 }  // namespace

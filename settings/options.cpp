@@ -38,7 +38,8 @@ struct NumberKey {
   ULONG size;
 };
 
-#define NUMBER(app, key, field) {app, key, offsetof(LEXITORIUM_OPTIONS, field), sizeof(LEXITORIUM_OPTIONS::field)}
+#define NUMBER(app, key, field) \
+  { app, key, offsetof(LEXITORIUM_OPTIONS, field), sizeof(LEXITORIUM_OPTIONS::field) }
 
 // In the order of reading and writing; "AnzahlAbfragen" comes right after
 // "Status" although its field is the last of qo.
@@ -125,11 +126,21 @@ struct DueKey {
   USHORT min, max;
 };
 
-#define INTERVAL_KEY(n) \
-  {"Intervall" #n, [](Due_Options& o) { return &o.intervall[(n) - 1]; }, DUE_INTERVAL_MIN, DUE_INTERVAL_MAX}
+#define INTERVAL_KEY(n)                                                                                    \
+  {                                                                                                        \
+    "Intervall" #n, [](Due_Options& o) { return &o.intervall[(n)-1]; }, DUE_INTERVAL_MIN, DUE_INTERVAL_MAX \
+  }
 const DueKey kDueKeys[] = {
-    INTERVAL_KEY(1), INTERVAL_KEY(2), INTERVAL_KEY(3), INTERVAL_KEY(4), INTERVAL_KEY(5),
-    INTERVAL_KEY(6), INTERVAL_KEY(7), INTERVAL_KEY(8), INTERVAL_KEY(9), INTERVAL_KEY(10),
+    INTERVAL_KEY(1),
+    INTERVAL_KEY(2),
+    INTERVAL_KEY(3),
+    INTERVAL_KEY(4),
+    INTERVAL_KEY(5),
+    INTERVAL_KEY(6),
+    INTERVAL_KEY(7),
+    INTERVAL_KEY(8),
+    INTERVAL_KEY(9),
+    INTERVAL_KEY(10),
     {"NieAbgefragte", [](Due_Options& o) { return &o.nie_abgefragte; }, 0, 1},
     {"Richtung", [](Due_Options& o) { return &o.richtung; }, 0, 1},
     {"Hoechstens", [](Due_Options& o) { return &o.anz_abfragen; }, DUE_COUNT_MIN, DUE_COUNT_MAX},

@@ -23,10 +23,10 @@ constexpr USHORT QO_COUNT_MAX = 99;
 
 struct Query_Options {
   USHORT LS1, LS2, LS3, LS4, LS5, LS6, LS7, LS8, LS9, LS10;  // 1 = this stage may be asked
-  USHORT status;        // date mode QO_*
-  voc_date datum_von;   // first day of the date range, included
-  voc_date datum_bis;   // last day of the date range, included
-  USHORT anz_abfragen;  // number of questions
+  USHORT status;                                             // date mode QO_*
+  voc_date datum_von;                                        // first day of the date range, included
+  voc_date datum_bis;                                        // last day of the date range, included
+  USHORT anz_abfragen;                                       // number of questions
 };
 
 struct Tag_Options {
@@ -46,9 +46,9 @@ constexpr std::size_t PO_SORT_SIZE = 40;  // sortier_folge, NUL included
 
 struct Print_Options {
   SHORT count_copies;
-  char font[PO_NAME_SIZE];       // kept in the profile only
-  char device[PO_NAME_SIZE];     // print queue name
-  char papersize[PO_NAME_SIZE];  // kept in the profile only
+  char font[PO_NAME_SIZE];           // kept in the profile only
+  char device[PO_NAME_SIZE];         // print queue name
+  char papersize[PO_NAME_SIZE];      // kept in the profile only
   char sortier_folge[PO_SORT_SIZE];  // the name of one of VOC_SORT_ORDERS (store/dbank.h)
   // The print queue of the job, as a number that the print code gives its
   // own meaning (an index into its queue list), never an address: a value

@@ -18,8 +18,8 @@ HWND Create_Main_Frame(PCSZ clientClass) {
     DisplayMessage("Could Not Create Main Window");
     return 0;
   }
-  hwndStatus = WinCreateWindow(hwndFrame, WC_STATIC, " Willkommen zu Lexitorium", WS_VISIBLE | SS_TEXT | DT_VCENTER,
-                               0, 0, 0, 0, hwndFrame, HWND_TOP, ID_STATUSLINE, nullptr, nullptr);
+  hwndStatus = WinCreateWindow(hwndFrame, WC_STATIC, " Willkommen zu Lexitorium", WS_VISIBLE | SS_TEXT | DT_VCENTER, 0,
+                               0, 0, 0, hwndFrame, HWND_TOP, ID_STATUSLINE, nullptr, nullptr);
   if (hwndStatus == 0) {
     DisplayMessage("Could Not Create Status-Bar");
     return 0;
@@ -28,7 +28,7 @@ HWND Create_Main_Frame(PCSZ clientClass) {
   WinSetWindowPtr(hwndFrame, QWL_USER, reinterpret_cast<PVOID>(pfnwOldFrameProc));
   hwndToolbar = WinLoadMenu(hwndFrame, 0, ID_TOOLBAR);
   hwndMenu = WinLoadMenu(hwndFrame, 0, ID_MAINWINDOW);  // the last one loaded is the menu bar
-  Init_Toolbar();  // a file named on the command line is open already
+  Init_Toolbar();                                       // a file named on the command line is open already
   LONG cx = 0, cy = 0;
   ScreenSize(&cx, &cy);
   WinSetWindowPos(hwndFrame, 0, 200, 200, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
@@ -95,9 +95,17 @@ namespace {
 
 // The enabling rule: these need an open file, those need none; the rest are
 // always enabled.
-constexpr USHORT kNeedFile[] = {CMD_CLOSE, CMD_SAVE, CMD_NEW_ENTRIES, CMD_EDIT_VOCABULARY, CMD_PRINT,
-                                CMD_QUERY_GERMAN_FOREIGN, CMD_QUERY_FOREIGN_GERMAN, CMD_EXPORT,
-                                CMD_PROGRESS, CMD_IMPORT, CMD_DUE};
+constexpr USHORT kNeedFile[] = {CMD_CLOSE,
+                                CMD_SAVE,
+                                CMD_NEW_ENTRIES,
+                                CMD_EDIT_VOCABULARY,
+                                CMD_PRINT,
+                                CMD_QUERY_GERMAN_FOREIGN,
+                                CMD_QUERY_FOREIGN_GERMAN,
+                                CMD_EXPORT,
+                                CMD_PROGRESS,
+                                CMD_IMPORT,
+                                CMD_DUE};
 constexpr USHORT kNeedNoFile[] = {CMD_OPEN, CMD_NEW};
 constexpr USHORT kAlways[] = {CMD_EXIT, CMD_HELP_INDEX, CMD_HELP_GENERAL, CMD_HELP_USING, CMD_PRODUCT_INFO};
 

@@ -150,11 +150,21 @@ bool command(HWND hwnd, USHORT id) {
     case CMD_EXIT:
       WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
       return true;
-    case CMD_HELP_INDEX: HelpIndex(); return true;
-    case CMD_HELP_GENERAL: HelpGeneral(); return true;
-    case CMD_HELP_USING: HelpUsingHelp(); return true;
-    case CMD_PRODUCT_INFO: ProdInfo(); return true;
-    case CMD_BUILD_INFO: build_information(hwnd); return true;
+    case CMD_HELP_INDEX:
+      HelpIndex();
+      return true;
+    case CMD_HELP_GENERAL:
+      HelpGeneral();
+      return true;
+    case CMD_HELP_USING:
+      HelpUsingHelp();
+      return true;
+    case CMD_PRODUCT_INFO:
+      ProdInfo();
+      return true;
+    case CMD_BUILD_INFO:
+      build_information(hwnd);
+      return true;
     case CMD_EXPORT:
       if (!Check_File_Active()) return true;
       PostStatusText(Export_File_To_Disk(hwndFrame) == -1 ? "Vokabel-Datei wurde nicht exportiert"

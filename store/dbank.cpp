@@ -210,14 +210,10 @@ vocrecord* mergesort_by(vocrecord* c) {
 }
 
 bool ls_not_after(const vocrecord* a, const vocrecord* b) { return a->ls <= b->ls; }
-bool al_not_after(const vocrecord* a, const vocrecord* b) {
-  return strcmpi(a->fremd_vok_1, b->fremd_vok_1) <= 0;
-}
+bool al_not_after(const vocrecord* a, const vocrecord* b) { return strcmpi(a->fremd_vok_1, b->fremd_vok_1) <= 0; }
 bool wi_not_after(const vocrecord* a, const vocrecord* b) { return knowledge(a) <= knowledge(b); }
 bool ed_not_after(const vocrecord* a, const vocrecord* b) { return comp_datum(a->input, b->input) >= 0; }
-bool ld_not_after(const vocrecord* a, const vocrecord* b) {
-  return comp_datum(a->last_repeat, b->last_repeat) <= 0;
-}
+bool ld_not_after(const vocrecord* a, const vocrecord* b) { return comp_datum(a->last_repeat, b->last_repeat) <= 0; }
 
 }  // namespace
 
@@ -234,8 +230,8 @@ vocrecord* mergesort_ed(vocrecord* c) { return mergesort_by<merge_ed>(c); }
 vocrecord* mergesort_ld(vocrecord* c) { return mergesort_by<merge_ld>(c); }
 
 const VocSortOrder VOC_SORT_ORDERS[5] = {
-    {VocOrder::Alphabet, SORT_AL, mergesort_al},   {VocOrder::Stage, SORT_LS, mergesort_ls},
-    {VocOrder::EntryDate, SORT_ED, mergesort_ed},  {VocOrder::LastQuery, SORT_LD, mergesort_ld},
+    {VocOrder::Alphabet, SORT_AL, mergesort_al},  {VocOrder::Stage, SORT_LS, mergesort_ls},
+    {VocOrder::EntryDate, SORT_ED, mergesort_ed}, {VocOrder::LastQuery, SORT_LD, mergesort_ld},
     {VocOrder::Knowledge, SORT_WI, mergesort_wi},
 };
 

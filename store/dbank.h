@@ -60,14 +60,14 @@ constexpr bool Same_Day(voc_date a, voc_date b) { return a.day == b.day && a.mon
 constexpr bool Never_Asked(const vocrecord& r) { return Same_Day(r.last_repeat, NEVER_ASKED); }
 
 // ---- The list ------------------------------------------------------------
-extern vocrecord* head;     // entry at position 1
-extern vocrecord* schluss;  // tail sentinel, linked to itself
-extern vocrecord* z;        // entry at position voc_index (append cursor)
-extern vocrecord* x;        // block appended last by Create_Record
-extern LONG voc_index;      // number of entries; 0 = no list
-extern LONG voc_position;   // position read by Get_Pointer
-extern vocrecord* Position; // record found by the last Get_Pointer
-extern PVOID Memory;        // base of the record pool
+extern vocrecord* head;      // entry at position 1
+extern vocrecord* schluss;   // tail sentinel, linked to itself
+extern vocrecord* z;         // entry at position voc_index (append cursor)
+extern vocrecord* x;         // block appended last by Create_Record
+extern LONG voc_index;       // number of entries; 0 = no list
+extern LONG voc_position;    // position read by Get_Pointer
+extern vocrecord* Position;  // record found by the last Get_Pointer
+extern PVOID Memory;         // base of the record pool
 
 constexpr LONG VOC_MAX = 3000;  // most entries a list holds
 
@@ -109,8 +109,7 @@ void Release_Pool();
 constexpr ULONG RECORD_BLOCK = 400;
 constexpr ULONG SCRATCH_BLOCK = 200;
 constexpr ULONG SCRATCH_BLOCKS = 4;  // scratch blocks that may be out at once
-constexpr ULONG POOL_SIZE =
-    SUBALLOC_OVERHEAD + (VOC_MAX + 1) * RECORD_BLOCK + SCRATCH_BLOCKS * SCRATCH_BLOCK;
+constexpr ULONG POOL_SIZE = SUBALLOC_OVERHEAD + (VOC_MAX + 1) * RECORD_BLOCK + SCRATCH_BLOCKS * SCRATCH_BLOCK;
 
 // ---- Sorting and searching -------------------------------------------------
 // The five orders of the whole list: the list editor's sort buttons and the

@@ -82,8 +82,7 @@ LONG Export_File_To_Disk(HWND hwnd) {
     return -1;
   }
   FILEDLG fd;  // no folder: the dialog starts in the current one
-  if (!Ask_File_Name(hwndFrame, FDS_SAVEAS_DIALOG, "Vokabeldatei exportieren", "Exportieren", proposed, fd))
-    return -1;
+  if (!Ask_File_Name(hwndFrame, FDS_SAVEAS_DIALOG, "Vokabeldatei exportieren", "Exportieren", proposed, fd)) return -1;
   if (std::strlen(fd.szFullFile) >= kExportName) {
     Name_Too_Long("Der gewählte Dateiname"_cp, kExportName);
     return -1;

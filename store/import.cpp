@@ -156,13 +156,20 @@ std::string fold(std::string_view s) {
 
 const char* Import_Verdict_Text(ImportVerdict verdict) {
   switch (verdict) {
-    case IMPORT_NEW: return "neu";
-    case IMPORT_DUPLICATE: return "schon vorhanden";
-    case IMPORT_TOO_LONG: return "zu lang";
-    case IMPORT_NOT_SHOWABLE: return "nicht darstellbar";
-    case IMPORT_INCOMPLETE: return "unvollständig"_cp;
-    case IMPORT_NO_ROOM: return "kein Platz";
-    case IMPORT_VERDICTS: break;
+    case IMPORT_NEW:
+      return "neu";
+    case IMPORT_DUPLICATE:
+      return "schon vorhanden";
+    case IMPORT_TOO_LONG:
+      return "zu lang";
+    case IMPORT_NOT_SHOWABLE:
+      return "nicht darstellbar";
+    case IMPORT_INCOMPLETE:
+      return "unvollständig"_cp;
+    case IMPORT_NO_ROOM:
+      return "kein Platz";
+    case IMPORT_VERDICTS:
+      break;
   }
   return "";
 }
@@ -225,9 +232,12 @@ ImportRead Read_Import_File(PCSZ name, ImportFile& file) {
   if (name == nullptr) return ImportRead::CannotRead;
   std::string bytes;
   switch (DosReadWholeFile(name, IMPORT_MAX_BYTES, bytes)) {
-    case NO_ERROR: break;
-    case ERROR_BUFFER_OVERFLOW: return ImportRead::TooBig;
-    default: return ImportRead::CannotRead;
+    case NO_ERROR:
+      break;
+    case ERROR_BUFFER_OVERFLOW:
+      return ImportRead::TooBig;
+    default:
+      return ImportRead::CannotRead;
   }
   if (bytes.find('\0') != std::string::npos) return ImportRead::NotText;
   file = Parse_Import(bytes);
@@ -238,21 +248,25 @@ ImportRead Read_Import_File(PCSZ name, ImportFile& file) {
 
 const char* Import_Read_Message(ImportRead result) {
   switch (result) {
-    case ImportRead::Ok: return nullptr;
-    case ImportRead::CannotRead: return "Die Datei konnte nicht gelesen werden!";
+    case ImportRead::Ok:
+      return nullptr;
+    case ImportRead::CannotRead:
+      return "Die Datei konnte nicht gelesen werden!";
     case ImportRead::TooBig: {
       static_assert(IMPORT_MAX_BYTES % (1024 * 1024) == 0);
       static const std::string text = "Die Datei ist zu groß für den Import (höchstens "_cp +
                                       std::to_string(IMPORT_MAX_BYTES / (1024 * 1024)) + " MB)!";
       return text.c_str();
     }
-    case ImportRead::NotText: return "Die Datei ist keine Textdatei und kann nicht importiert werden!";
+    case ImportRead::NotText:
+      return "Die Datei ist keine Textdatei und kann nicht importiert werden!";
     case ImportRead::TooManyLines: {
       static const std::string text =
           "Die Datei hat zu viele Zeilen für den Import (höchstens "_cp + std::to_string(IMPORT_MAX_LINES) + ")!";
       return text.c_str();
     }
-    case ImportRead::Empty: return "Die Datei enthält keine Zeilen zum Importieren!"_cp;
+    case ImportRead::Empty:
+      return "Die Datei enthält keine Zeilen zum Importieren!"_cp;
   }
   return nullptr;
 }
@@ -263,7 +277,8 @@ void Judge_Import(ImportFile& file, bool cut, bool swap) {
   std::unordered_set<std::string> taken;
   taken.reserve(static_cast<std::size_t>(voc_index) + file.lines.size());
   const vocrecord* r = head;
-  for (LONG i = 0; i < voc_index; ++i, r = r->next) taken.insert(fold({r->fremd_vok_1, strnlen(r->fremd_vok_1, kText)}));
+  for (LONG i = 0; i < voc_index; ++i, r = r->next)
+    taken.insert(fold({r->fremd_vok_1, strnlen(r->fremd_vok_1, kText)}));
   LONG room = VOC_MAX - voc_index;
   file.counts.fill(0);
 
@@ -332,7 +347,9 @@ std::string Import_Row(const ImportLine& line) {
   row += verdict;
   row.append(verdict.size() < 19 ? 19 - verdict.size() : 1, ' ');
   // A text longer than what is kept of it ends in "...".
-  auto text = [&line](ImportText t) { return line.more[t] && line.texts[t].size() > kText ? line.texts[t] + "..." : line.texts[t]; };
+  auto text = [&line](ImportText t) {
+    return line.more[t] && line.texts[t].size() > kText ? line.texts[t] + "..." : line.texts[t];
+  };
   row += text(IMPORT_FOREIGN1);
   if (!line.texts[IMPORT_FOREIGN2].empty()) row += " / " + text(IMPORT_FOREIGN2);
   row += " - ";

@@ -15,18 +15,24 @@ ImportPreview* g_preview = nullptr;  // of the dialog that is open
 
 const char* form_text(const ImportFile& file) {
   switch (file.format) {
-    case ImportFormat::Export: return "Export von Lexitorium (Texte mit ~)";
-    case ImportFormat::Tabs: return "Liste mit Tabulatoren";
-    case ImportFormat::Semicolons: return "Liste mit Semikolons";
+    case ImportFormat::Export:
+      return "Export von Lexitorium (Texte mit ~)";
+    case ImportFormat::Tabs:
+      return "Liste mit Tabulatoren";
+    case ImportFormat::Semicolons:
+      return "Liste mit Semikolons";
   }
   return "";
 }
 
 const char* code_text(ImportCode code) {
   switch (code) {
-    case ImportCode::Utf8: return "UTF-8";
-    case ImportCode::Utf8Bom: return "UTF-8 mit Byte Order Mark";
-    case ImportCode::Cp850: return "Codepage 850";
+    case ImportCode::Utf8:
+      return "UTF-8";
+    case ImportCode::Utf8Bom:
+      return "UTF-8 mit Byte Order Mark";
+    case ImportCode::Cp850:
+      return "Codepage 850";
   }
   return "";
 }

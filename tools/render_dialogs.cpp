@@ -60,7 +60,8 @@ void FillSamples(HWND dlg, ULONG id) {
       break;
     }
     case DLG_CHANGE:
-      for (USHORT field : {CHANGE_FOREIGN1, CHANGE_FOREIGN2, CHANGE_TRANS1, CHANGE_TRANS2, CHANGE_TRANS3, CHANGE_TRANS4})
+      for (USHORT field :
+           {CHANGE_FOREIGN1, CHANGE_FOREIGN2, CHANGE_TRANS1, CHANGE_TRANS2, CHANGE_TRANS3, CHANGE_TRANS4})
         WinSendDlgItemMsg(dlg, field, EM_SETTEXTLIMIT, MPFROMSHORT(39), MPVOID);
       WinSetDlgItemText(dlg, CHANGE_FOREIGN1, "el ferrocarril metropolitano de Madrid");
       WinSetDlgItemText(dlg, CHANGE_FOREIGN2, "el metro");
@@ -182,16 +183,34 @@ void FillSamples(HWND dlg, ULONG id) {
 // the run.
 void Sample_Progress_List() {
   static const char* const words[][2] = {
-      {"la casa", "das Haus"},           {"el perro", "der Hund"},         {"el gato", "die Katze"},
-      {"la mañana", "der Morgen"},       {"el niño", "das Kind"},          {"el árbol", "der Baum"},
-      {"la biblioteca", "die Bibliothek"}, {"la ciudad", "die Stadt"},    {"la mesa", "der Tisch"},
-      {"la montaña", "der Berg"},        {"la ventana", "das Fenster"},    {"el cielo", "der Himmel"},
-      {"el ferrocarril", "die Eisenbahn"}, {"el cumpleaños", "der Geburtstag"}, {"la cerveza", "das Bier"},
-      {"el desayuno", "das Frühstück"},  {"la llave", "der Schlüssel"},   {"el ayuntamiento", "das Rathaus"},
-      {"la muñeca", "das Handgelenk"},   {"el pañuelo", "das Taschentuch"}, {"la cigüeña", "der Storch"},
-      {"el estornudo", "das Niesen"},    {"la almohada", "das Kopfkissen"}, {"el murciélago", "die Fledermaus"},
-      {"la servilleta", "die Serviette"}, {"el destornillador", "der Schraubenzieher"},
-      {"la ferretería", "die Eisenwarenhandlung"}, {"el aparcamiento", "der Parkplatz"},
+      {"la casa", "das Haus"},
+      {"el perro", "der Hund"},
+      {"el gato", "die Katze"},
+      {"la mañana", "der Morgen"},
+      {"el niño", "das Kind"},
+      {"el árbol", "der Baum"},
+      {"la biblioteca", "die Bibliothek"},
+      {"la ciudad", "die Stadt"},
+      {"la mesa", "der Tisch"},
+      {"la montaña", "der Berg"},
+      {"la ventana", "das Fenster"},
+      {"el cielo", "der Himmel"},
+      {"el ferrocarril", "die Eisenbahn"},
+      {"el cumpleaños", "der Geburtstag"},
+      {"la cerveza", "das Bier"},
+      {"el desayuno", "das Frühstück"},
+      {"la llave", "der Schlüssel"},
+      {"el ayuntamiento", "das Rathaus"},
+      {"la muñeca", "das Handgelenk"},
+      {"el pañuelo", "das Taschentuch"},
+      {"la cigüeña", "der Storch"},
+      {"el estornudo", "das Niesen"},
+      {"la almohada", "das Kopfkissen"},
+      {"el murciélago", "die Fledermaus"},
+      {"la servilleta", "die Serviette"},
+      {"el destornillador", "der Schraubenzieher"},
+      {"la ferretería", "die Eisenwarenhandlung"},
+      {"el aparcamiento", "der Parkplatz"},
       {"el ferrocarril metropolitano de Madrid", "die Untergrundbahn der Hauptstadt"},
   };
   constexpr int kWords = static_cast<int>(std::size(words));
@@ -210,7 +229,7 @@ void Sample_Progress_List() {
       z->repeat_true = stage * 2 + k % 3;
       z->repeat_false = k < kWords ? (k * 7) % 11 + 1 : (k * 7) % 11 / 4;
       z->repeat = z->repeat_true + z->repeat_false;
-      z->last_repeat = k % 9 == 0 ? NEVER_ASKED
+      z->last_repeat = k % 9 == 0   ? NEVER_ASKED
                        : k % 5 == 0 ? voc_date{14, 3, 2025}
                                     : voc_date{static_cast<USHORT>(k % 27 + 1), 2, 2025};
     }

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "pm/base/dostime.h"
-#include "pm/win/stddlg.h"
 #include "pm/win/pmwin.h"
+#include "pm/win/stddlg.h"
 #include "ui/message.h"
 
 extern HAB hab;

@@ -42,8 +42,10 @@ std::string edit_part(std::string_view src, std::string_view tpl) {
       if (i < src.size()) out += src.substr(i);
       i = src.size();
     } else {
-      if (c != '?') out += c;
-      else if (i < src.size()) out += src[i];
+      if (c != '?')
+        out += c;
+      else if (i < src.size())
+        out += src[i];
       ++i;
     }
   }
@@ -69,13 +71,9 @@ APIRET name_error(int err, const std::string& native) {
   return DosErrorFromErrno(err);
 }
 
-APIRET read_error(int err) {
-  return err == EIO ? ERROR_READ_FAULT : DosErrorFromErrno(err);
-}
+APIRET read_error(int err) { return err == EIO ? ERROR_READ_FAULT : DosErrorFromErrno(err); }
 
-APIRET write_error(int err) {
-  return err == EIO ? ERROR_WRITE_FAULT : DosErrorFromErrno(err);
-}
+APIRET write_error(int err) { return err == EIO ? ERROR_WRITE_FAULT : DosErrorFromErrno(err); }
 
 bool write_all(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -142,9 +140,12 @@ APIRET DosReadWholeFile(PCSZ name, std::size_t maxBytes, std::string& content) {
   if (fd < 0) return name_error(errno, native);
   struct stat st {};
   APIRET rc = NO_ERROR;
-  if (fstat(fd, &st) != 0) rc = read_error(errno);
-  else if (!S_ISREG(st.st_mode)) rc = ERROR_ACCESS_DENIED;
-  else if (static_cast<unsigned long long>(st.st_size) > maxBytes) rc = ERROR_BUFFER_OVERFLOW;
+  if (fstat(fd, &st) != 0)
+    rc = read_error(errno);
+  else if (!S_ISREG(st.st_mode))
+    rc = ERROR_ACCESS_DENIED;
+  else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    rc = ERROR_BUFFER_OVERFLOW;
   // One byte more than its size tells a file that grew meanwhile: it is read
   // on, up to one byte more than allowed.
   std::size_t size = rc == NO_ERROR ? static_cast<std::size_t>(st.st_size) + 1 : 0;
@@ -239,9 +240,7 @@ APIRET DosDelete(PCSZ name) {
   return NO_ERROR;
 }
 
-std::string DosNativeName(PCSZ name) {
-  return name == nullptr ? std::string() : cp850::to_utf8(name);
-}
+std::string DosNativeName(PCSZ name) { return name == nullptr ? std::string() : cp850::to_utf8(name); }
 
 APIRET DosErrorFromErrno(int err) {
   switch (err) {

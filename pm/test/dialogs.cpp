@@ -590,8 +590,7 @@ Driver::~Driver() {
     if (!queue.empty()) ADD_FAILURE() << queue.size() << " script(s) for dialog " << id << " never ran";
   if (!g_state->files.empty()) ADD_FAILURE() << g_state->files.size() << " file dialog answer(s) never used";
   if (!g_state->fonts.empty()) ADD_FAILURE() << g_state->fonts.size() << " font dialog answer(s) never used";
-  if (!g_state->answers.empty())
-    ADD_FAILURE() << g_state->answers.size() << " message box answer(s) never used";
+  if (!g_state->answers.empty()) ADD_FAILURE() << g_state->answers.size() << " message box answer(s) never used";
   // Dialogs are destroyed by whoever loaded them; one left over is cleaned
   // up here, so that the next test starts without it.
   for (const auto& [hwnd, id] : g_state->loaded) {

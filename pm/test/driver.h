@@ -84,13 +84,13 @@ class Dialog {
   void clickRow(USHORT id, int row, bool ctrl = false);
   void selectRows(USHORT id, std::initializer_list<int> rows);  // ctrl+click on each row
   void doubleClickRow(USHORT id, int row);
-  void rightClick(USHORT id);   // mouse button 2 on the control (or the dialog for 0)
+  void rightClick(USHORT id);                // mouse button 2 on the control (or the dialog for 0)
   void dragSlider(USHORT id, int position);  // drag the arm and let go
   void chooseItem(USHORT id, int index);     // pick an item of a drop-down list
 
   // What the user sees.
-  std::string text(USHORT id) const;     // code page 850, as WinQueryWindowText
-  std::string shown(USHORT id) const;    // UTF-8, as Qt shows it
+  std::string text(USHORT id) const;   // code page 850, as WinQueryWindowText
+  std::string shown(USHORT id) const;  // UTF-8, as Qt shows it
   bool checked(USHORT id) const;
   bool enabled(USHORT id) const;
   bool visible(USHORT id) const;
@@ -194,7 +194,7 @@ class MainWindow {
     int x, y, cx, cy;
   };
   Rect place(HWND child) const;
-  Rect frameSize() const;  // 0, 0, width, height of the frame's inside
+  Rect frameSize() const;   // 0, 0, width, height of the frame's inside
   Rect framePlace() const;  // the frame's top left on the screen, and its size
   bool resizable() const;   // the user can change the size (sizing border)
   bool maximisable() const;

@@ -114,8 +114,8 @@ class RadioKeys : public QObject {
     if (!d || !d->widget) return true;
     std::vector<Window*> radios;
     for (Window* c : GroupOf(*d, me->index))
-      if (c == me || (c->kind == CtlKind::RadioButton && c->widget && c->widget->isEnabled() &&
-                      c->widget->isVisibleTo(d->widget)))
+      if (c == me ||
+          (c->kind == CtlKind::RadioButton && c->widget && c->widget->isEnabled() && c->widget->isVisibleTo(d->widget)))
         radios.push_back(c);
     const int n = static_cast<int>(radios.size());
     const int at = static_cast<int>(std::find(radios.begin(), radios.end(), me) - radios.begin());
@@ -427,13 +427,14 @@ struct CtlKindInfo {
   CtlKind kind;
   QWidget* (*make)(const Making&);  // the widget, with its notifications wired
   void (*setText)(Window&, const char*) = KeepText;
-  std::string (*text)(const Window&) = nullptr;  // nullptr: the text kept in the record
+  std::string (*text)(const Window&) = nullptr;                     // nullptr: the text kept in the record
   MRESULT (*answer)(Window&, ULONG msg, MPARAM, MPARAM) = nullptr;  // nullptr: answers nothing
   bool takesInput = false;    // takes the focus (by tab when the template says WS_TABSTOP)
   bool namedByLabel = false;  // shows no text of its own to name it by (labels.cpp)
   bool namesOthers = false;   // its text is the label or group of other controls
 };
 
+// clang-format off
 constexpr CtlKindInfo kKinds[] = {
     {.kind = CtlKind::StaticText, .make = MakeStaticText, .setText = SetStaticText, .namesOthers = true},
     {.kind = CtlKind::FilledRect, .make = MakeFilledRect},
@@ -453,12 +454,15 @@ constexpr CtlKindInfo kKinds[] = {
     {.kind = CtlKind::Slider, .make = MakeSlider, .answer = SliderProc, .takesInput = true, .namedByLabel = true},
     {.kind = CtlKind::OwnerDraw, .make = MakeOwnerDraw, .setText = SetOwnerDrawText},
 };
+// clang-format on
 static_assert(std::size(kKinds) == static_cast<std::size_t>(CtlKind::OwnerDraw) + 1, "one entry for every kind");
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kKinds); ++i)
-    if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
-  return true;
-}(), "the entries in the order of CtlKind");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < std::size(kKinds); ++i)
+        if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
+      return true;
+    }(),
+    "the entries in the order of CtlKind");
 
 const CtlKindInfo& Info(CtlKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
 

@@ -46,8 +46,8 @@ struct Window {
   HWND parent = 0;  // the dialog of a control
   HWND owner = 0;
   QPointer<QWidget> widget;
-  std::string text;  // title, or the text of a static text, button or group box
-  int dispatch = 0;  // procedure calls in progress
+  std::string text;      // title, or the text of a static text, button or group box
+  int dispatch = 0;      // procedure calls in progress
   PVOID user = nullptr;  // the window word QWL_USER
 
   // Dialogs.

@@ -91,8 +91,7 @@ class Layout {
     const int left = Left(i), right = Right(i);
     const std::vector<int> above = Above(i);
     if (left >= 0 && IsLabel(left)) return {left};
-    if (!above.empty() && std::all_of(above.begin(), above.end(), [this](int o) { return IsLabel(o); }))
-      return above;
+    if (!above.empty() && std::all_of(above.begin(), above.end(), [this](int o) { return IsLabel(o); })) return above;
     if (right >= 0 && IsLabel(right)) return {right};
     if (depth > 8) return {};  // each step leads left or up; this only guards against odd templates
     if (left >= 0 && NamedByLabel(Kind(left))) return Labels(left, depth + 1);

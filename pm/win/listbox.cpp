@@ -194,14 +194,14 @@ class ListBox : public QListWidget {
 
   HWND dlg_, self_;
   USHORT id_;
-  bool held_ = false;        // something is held back
-  bool posted_ = false;      // the hand-over is queued
-  bool settling_ = false;    // the hand-over is going on
+  bool held_ = false;      // something is held back
+  bool posted_ = false;    // the hand-over is queued
+  bool settling_ = false;  // the hand-over is going on
   int base_ = 0;
-  QStringList added_;        // rows appended
-  std::vector<int> gone_;    // widget rows deleted
-  RowsLeft left_;            // the widget rows left, once rows are deleted
-  Marks marks_;              // by slot; true to the rows while marksKnown_
+  QStringList added_;      // rows appended
+  std::vector<int> gone_;  // widget rows deleted
+  RowsLeft left_;          // the widget rows left, once rows are deleted
+  Marks marks_;            // by slot; true to the rows while marksKnown_
   bool marksKnown_ = false;
   bool marksDirty_ = false;  // the widget's marks differ from marks_
   bool moved_ = false;       // deletions took marks away or moved them

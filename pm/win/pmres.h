@@ -64,8 +64,8 @@ struct DlgTemplate {
 // text, which is shown right-aligned.
 struct MenuItemTemplate {
   USHORT id;
-  USHORT style;                  // MIS_*
-  const char* text;              // nullptr for separators and pictures
+  USHORT style;                   // MIS_*
+  const char* text;               // nullptr for separators and pictures
   const MenuItemTemplate* items;  // the pull-down of a MIS_SUBMENU item
   std::size_t count;
 };

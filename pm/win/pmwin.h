@@ -166,8 +166,8 @@ constexpr ULONG DT_BOTTOM = 0x0008;
 constexpr ULONG DT_WORDBREAK = 0x0010;
 
 // Push buttons.
-constexpr ULONG BS_DEFAULT = 0x0001;       // pressed by Enter
-constexpr ULONG BS_HELP = 0x0002;          // raises WM_HELP instead of WM_COMMAND
+constexpr ULONG BS_DEFAULT = 0x0001;         // pressed by Enter
+constexpr ULONG BS_HELP = 0x0002;            // raises WM_HELP instead of WM_COMMAND
 constexpr ULONG BS_NOPOINTERFOCUS = 0x0004;  // a mouse click leaves the focus where it is
 
 // Entry fields.

@@ -23,9 +23,17 @@ class Entries : public ::testing::Test {
 
 TEST_F(Entries, AnEntryHoldsItsFieldsAndZerosElsewhere) {
   const std::string long_text(45, 'x');
-  vocrecord* r = AppendEntry({.foreign1 = "uno", .foreign2 = nullptr, .trans1 = "eins", .trans4 = long_text.c_str(),
-                              .ls = 7, .input = {2, 3, 2004}, .last = {5, 6, 2007}, .repeat = 9, .wrong = 4,
-                              .right = 5, .status = 22});
+  vocrecord* r = AppendEntry({.foreign1 = "uno",
+                              .foreign2 = nullptr,
+                              .trans1 = "eins",
+                              .trans4 = long_text.c_str(),
+                              .ls = 7,
+                              .input = {2, 3, 2004},
+                              .last = {5, 6, 2007},
+                              .repeat = 9,
+                              .wrong = 4,
+                              .right = 5,
+                              .status = 22});
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r, z);
   vocrecord expected{};
@@ -53,10 +61,16 @@ TEST_F(Entries, TheListCheckNamesEveryBrokenInvariant) {
       {"too few entries", [] { ++voc_index; }, "the list ends before entry 4 of 4"},
       {"too many entries", [] { --voc_index; }, "z is not on the last entry"},
       {"z elsewhere", [] { z = head; }, "z is not on the last entry"},
-      {"a list cut short", [] { head->next->next = schluss; z = head->next; }, "the list ends before entry 3 of 3"},
+      {"a list cut short",
+       [] {
+         head->next->next = schluss;
+         z = head->next;
+       },
+       "the list ends before entry 3 of 3"},
       {"the last entry linked on", [] { z->next = head; }, "the last entry is not linked to the sentinel"},
       {"the sentinel linked on", [] { schluss->next = head; }, "the sentinel is not linked to itself"},
-      {"another sentinel", [] {
+      {"another sentinel",
+       [] {
          voc_index = 2;
          z = head->next;
          schluss = z->next;

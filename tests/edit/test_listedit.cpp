@@ -82,8 +82,14 @@ class ListEditor : public testing_common::WithFrame {
   // Appends an entry as the new-entries dialog does; every byte not set is 0.
   static vocrecord* add(const char* foreign, const char* trans = "", SHORT ls = 1, voc_date input = {1, 1, 2000},
                         voc_date last = {1, 1, 1}, LONG repeat = 0, LONG right = 0) {
-    return testing_common::AppendEntry({.foreign1 = foreign, .trans1 = trans, .ls = ls, .input = input, .last = last,
-                                        .repeat = repeat, .right = right, .status = 22});
+    return testing_common::AppendEntry({.foreign1 = foreign,
+                                        .trans1 = trans,
+                                        .ls = ls,
+                                        .input = input,
+                                        .last = last,
+                                        .repeat = repeat,
+                                        .right = right,
+                                        .status = 22});
   }
   static void add_words(std::initializer_list<const char*> list) {
     for (const char* w : list) add(w);
@@ -128,9 +134,9 @@ TEST(EditTemplates, ListEditorHasItsControlsInOrder) {
   EXPECT_EQ(t->cy, 228);
   std::vector<USHORT> ids;
   for (std::size_t i = 0; i < t->count; ++i) ids.push_back(t->controls[i].id);
-  EXPECT_EQ(ids, (std::vector<USHORT>{1423, 1424, 1425, 1401, 1402, 1403, 1404, 1405, 1406, 1407, 1408, 1418, 1415,
-                                      1426, 1409, 1410, 1411, 1412, 1414, 1413, 1428, 1416, 1417, 1421, 1419, 1420,
-                                      1422, 1427, 1429}));
+  EXPECT_EQ(ids, (std::vector<USHORT>{1423, 1424, 1425, 1401, 1402, 1403, 1404, 1405, 1406, 1407,
+                                      1408, 1418, 1415, 1426, 1409, 1410, 1411, 1412, 1414, 1413,
+                                      1428, 1416, 1417, 1421, 1419, 1420, 1422, 1427, 1429}));
   const DlgControl* list = control_of(t, EDITVOC_LIST);
   EXPECT_EQ(list->kind, CtlKind::ListBox);
   EXPECT_EQ(list->style & (LS_MULTIPLESEL | LS_EXTENDEDSEL | LS_HORZSCROLL),
@@ -140,7 +146,7 @@ TEST(EditTemplates, ListEditorHasItsControlsInOrder) {
   const struct {
     USHORT id;
     const char* text;
-  } sorts[] = {{1409, "Alphabetisch \x18"}, {1410, "Lernstatus \x18"}, {1411, "Eingabedatum \x19"},
+  } sorts[] = {{1409, "Alphabetisch \x18"}, {1410, "Lernstatus \x18"},     {1411, "Eingabedatum \x19"},
                {1412, "Wissensstand \x18"}, {1414, "Zul. abgefragt \x18"}, {1413, "\x18=aufsteigend"},
                {1428, "\x19=absteigend"}};
   for (const auto& s : sorts) {
@@ -167,10 +173,10 @@ TEST(EditTemplates, ChangeDialogHasItsControlsInOrder) {
   EXPECT_EQ(t->cy, 180);
   std::vector<USHORT> ids;
   for (std::size_t i = 0; i < t->count; ++i) ids.push_back(t->controls[i].id);
-  EXPECT_EQ(ids, (std::vector<USHORT>{1503, 1504, 1505, 1506, 1501, 1510, 1502, 1507, 1509, 1508, 1530, 1532, 1531,
-                                      1549, 1533, 1512, 1511, 1548, 1513, 1514, 1515, 1516, 1517, 1518, 1519, 1520,
-                                      1521, 1522, 1523, 1526, 1525, 1527, 1528, 1529, 1534, 1535, 1536, 1537, 1538,
-                                      1539, 1541, 1542, 1543, 1544, 1545, 1546, 1547}));
+  EXPECT_EQ(ids, (std::vector<USHORT>{1503, 1504, 1505, 1506, 1501, 1510, 1502, 1507, 1509, 1508, 1530, 1532,
+                                      1531, 1549, 1533, 1512, 1511, 1548, 1513, 1514, 1515, 1516, 1517, 1518,
+                                      1519, 1520, 1521, 1522, 1523, 1526, 1525, 1527, 1528, 1529, 1534, 1535,
+                                      1536, 1537, 1538, 1539, 1541, 1542, 1543, 1544, 1545, 1546, 1547}));
   // "~Speichern und beenden" is the default button, between "<<" and ">>".
   const DlgControl* save = control_of(t, CHANGE_SAVE);
   EXPECT_TRUE(save->style & BS_DEFAULT);
@@ -247,13 +253,24 @@ TEST_F(ListEditor, RowsShowStageDateAndBothTextsInFixedColumns) {
     voc_date input;
     std::string row;
   } cases[] = {
-      {"stage 10, 28 and 29 characters", t28, t29, 10, {12, 11, 2023},
-       "10  12.11.2023  " + t28 + "     " + t28 + "->"},
-      {"stage 3 and 5.3.1998", "la casa", "das Haus", 3, {5, 3, 1998},
+      {"stage 10, 28 and 29 characters", t28, t29, 10, {12, 11, 2023}, "10  12.11.2023  " + t28 + "     " + t28 + "->"},
+      {"stage 3 and 5.3.1998",
+       "la casa",
+       "das Haus",
+       3,
+       {5, 3, 1998},
        " 3   5. 3.1998  la casa" + std::string(23, ' ') + "   das Haus" + std::string(22, ' ')},
-      {"39 characters, empty meaning", t39, "", 1, {31, 1, 2000},
+      {"39 characters, empty meaning",
+       t39,
+       "",
+       1,
+       {31, 1, 2000},
        " 1  31. 1.2000  " + t28 + "->   " + std::string(30, ' ')},
-      {"umlauts count as one character", "Bär"_cp, "Äpfel und Öl"_cp, 7, {1, 10, 1999},
+      {"umlauts count as one character",
+       "Bär"_cp,
+       "Äpfel und Öl"_cp,
+       7,
+       {1, 10, 1999},
        " 7   1.10.1999  " + std::string("Bär"_cp) + std::string(27, ' ') + "   " + std::string("Äpfel und Öl"_cp) +
            std::string(18, ' ')},
   };
@@ -671,7 +688,9 @@ class ChangeDialog : public ListEditor {
     });
   }
   // The bytes of an entry as they go to the file.
-  static std::string bytes(const vocrecord* r) { return std::string(reinterpret_cast<const char*>(r), VOC_LINK_OFFSET); }
+  static std::string bytes(const vocrecord* r) {
+    return std::string(reinterpret_cast<const char*>(r), VOC_LINK_OFFSET);
+  }
 };
 
 TEST_F(ChangeDialog, ShowsEveryFieldOfTheEntry) {
@@ -688,11 +707,21 @@ TEST_F(ChangeDialog, ShowsEveryFieldOfTheEntry) {
       USHORT id;
       std::string text;
     } fields[] = {
-        {CHANGE_FOREIGN1, "la casa"},     {CHANGE_FOREIGN2, "el hogar"}, {CHANGE_TRANS1, "das Haus"},
-        {CHANGE_TRANS2, "das Heim"},      {CHANGE_TRANS3, "das Gebäude"_cp}, {CHANGE_TRANS4, "die Familie"},
-        {CHANGE_INPUT_DAY, "5"},          {CHANGE_INPUT_MONTH, "3"},     {CHANGE_INPUT_YEAR, "1998"},
-        {CHANGE_LAST_DAY, "28"},          {CHANGE_LAST_MONTH, "12"},     {CHANGE_LAST_YEAR, "2024"},
-        {CHANGE_REPEAT, "1234"},          {CHANGE_FALSE, "234"},         {CHANGE_TRUE, "1000"},
+        {CHANGE_FOREIGN1, "la casa"},
+        {CHANGE_FOREIGN2, "el hogar"},
+        {CHANGE_TRANS1, "das Haus"},
+        {CHANGE_TRANS2, "das Heim"},
+        {CHANGE_TRANS3, "das Gebäude"_cp},
+        {CHANGE_TRANS4, "die Familie"},
+        {CHANGE_INPUT_DAY, "5"},
+        {CHANGE_INPUT_MONTH, "3"},
+        {CHANGE_INPUT_YEAR, "1998"},
+        {CHANGE_LAST_DAY, "28"},
+        {CHANGE_LAST_MONTH, "12"},
+        {CHANGE_LAST_YEAR, "2024"},
+        {CHANGE_REPEAT, "1234"},
+        {CHANGE_FALSE, "234"},
+        {CHANGE_TRUE, "1000"},
     };
     for (const auto& f : fields) {
       SCOPED_TRACE(f.id);
@@ -761,7 +790,7 @@ TEST_F(ChangeDialog, SavingReadsEachFieldByItsRule) {
     c.press(Key::Enter, CHANGE_TRANS3);  // Enter saves as "~Speichern und beenden"
     EXPECT_TRUE(c.dismissed());
   });
-  const LONG stored[] = {r->input.day,        r->input.month, r->input.year, r->last_repeat.day, r->last_repeat.month,
+  const LONG stored[] = {r->input.day,        r->input.month, r->input.year,   r->last_repeat.day, r->last_repeat.month,
                          r->last_repeat.year, r->repeat,      r->repeat_false, r->repeat_true};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].typed);

@@ -2,12 +2,12 @@
 // by every key, checks the list after each step and writes it back.
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "store/dbank.h"
 #include "store/vocfile.h"
@@ -60,10 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bool (*in_order)(const vocrecord*, const vocrecord*);
     } keys[] = {
         {mergesort_ls, [](const vocrecord* a, const vocrecord* b) { return a->ls <= b->ls; }},
-        {mergesort_al, [](const vocrecord* a, const vocrecord* b) { return strcmpi(a->fremd_vok_1, b->fremd_vok_1) <= 0; }},
+        {mergesort_al,
+         [](const vocrecord* a, const vocrecord* b) { return strcmpi(a->fremd_vok_1, b->fremd_vok_1) <= 0; }},
         {mergesort_wi, [](const vocrecord* a, const vocrecord* b) { return knowledge(a) <= knowledge(b); }},
         {mergesort_ed, [](const vocrecord* a, const vocrecord* b) { return comp_datum(a->input, b->input) >= 0; }},
-        {mergesort_ld, [](const vocrecord* a, const vocrecord* b) { return comp_datum(a->last_repeat, b->last_repeat) <= 0; }},
+        {mergesort_ld,
+         [](const vocrecord* a, const vocrecord* b) { return comp_datum(a->last_repeat, b->last_repeat) <= 0; }},
     };
     for (const auto& key : keys) {
       Get_schluss();

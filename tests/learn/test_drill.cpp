@@ -89,10 +89,19 @@ struct Entry {
 };
 
 vocrecord* add(const Entry& e) {
-  vocrecord* r = testing_common::AppendEntry({.foreign1 = e.foreign1, .foreign2 = e.foreign2, .trans1 = e.trans1,
-                                             .trans2 = e.trans2, .trans3 = e.trans3, .trans4 = e.trans4,
-                                             .ls = e.ls, .input = {1, 1, 2024}, .last = e.last, .repeat = e.repeat,
-                                             .wrong = e.wrong, .right = e.right, .status = 22});
+  vocrecord* r = testing_common::AppendEntry({.foreign1 = e.foreign1,
+                                              .foreign2 = e.foreign2,
+                                              .trans1 = e.trans1,
+                                              .trans2 = e.trans2,
+                                              .trans3 = e.trans3,
+                                              .trans4 = e.trans4,
+                                              .ls = e.ls,
+                                              .input = {1, 1, 2024},
+                                              .last = e.last,
+                                              .repeat = e.repeat,
+                                              .wrong = e.wrong,
+                                              .right = e.right,
+                                              .status = 22});
   EXPECT_NE(r, nullptr) << "no room for the entry";
   return r;
 }

@@ -73,13 +73,13 @@ struct Entry {
 // The list of these tests, with when each entry is due by the default
 // intervals. Asked in the order 5, 7, 2, then those due today: 1, 4.
 const Entry kList[] = {
-    {"one", "eins", 1, {6, 3, 2025}},       // 1: 1 day ago, stage 1: due today
-    {"two", "zwei", 3, {1, 3, 2025}},       // 2: 6 days ago, stage 3 (4 days): due since 5.3.
-    {"three", "drei", 2, kToday},           // 3: asked today: not due
-    {"four", "vier", 5, kNever},            // 4: never asked: due with the box
-    {"five", "fuenf", 10, {1, 1, 2020}},    // 5: stage 10 (512 days): due since 2021
-    {"six", "sechs", 4, {2, 3, 2025}},      // 6: 5 days ago, stage 4 (8 days): not due
-    {"seven", "sieben", 0, {1, 3, 2025}},   // 7: stage 0 counts as 1: due since 2.3.
+    {"one", "eins", 1, {6, 3, 2025}},      // 1: 1 day ago, stage 1: due today
+    {"two", "zwei", 3, {1, 3, 2025}},      // 2: 6 days ago, stage 3 (4 days): due since 5.3.
+    {"three", "drei", 2, kToday},          // 3: asked today: not due
+    {"four", "vier", 5, kNever},           // 4: never asked: due with the box
+    {"five", "fuenf", 10, {1, 1, 2020}},   // 5: stage 10 (512 days): due since 2021
+    {"six", "sechs", 4, {2, 3, 2025}},     // 6: 5 days ago, stage 4 (8 days): not due
+    {"seven", "sieben", 0, {1, 3, 2025}},  // 7: stage 0 counts as 1: due since 2.3.
 };
 
 vocrecord* entry(LONG position) {
@@ -200,21 +200,26 @@ TEST_F(Due, TheTemplateHasTheTableOfStagesAndTakesTheKeyboardInOrder) {
     EXPECT_TRUE(by_id.emplace(c.id, &c).second) << "id " << c.id << " twice";
     EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.cx <= t->cx && c.y + c.cy <= t->cy) << "control " << c.id;
     if (c.style & WS_TABSTOP) tab_stops.push_back(c.id);
-    if (c.text && std::strchr(c.text, '~')) mnemonics.push_back(static_cast<char>(std::tolower(std::strchr(c.text, '~')[1])));
+    if (c.text && std::strchr(c.text, '~'))
+      mnemonics.push_back(static_cast<char>(std::tolower(std::strchr(c.text, '~')[1])));
   }
   std::vector<USHORT> expected_stops;
   for (int stage = 1; stage <= 10; ++stage) expected_stops.push_back(DUE_INTERVAL(stage));
-  for (USHORT id : {DUE_NEVER, DUE_GERMAN_FOREIGN, DUE_FOREIGN_GERMAN, DUE_MAX, DUE_START, DUE_STANDARD,
-                    DUE_CANCEL, DUE_HELP})
+  for (USHORT id :
+       {DUE_NEVER, DUE_GERMAN_FOREIGN, DUE_FOREIGN_GERMAN, DUE_MAX, DUE_START, DUE_STANDARD, DUE_CANCEL, DUE_HELP})
     expected_stops.push_back(id);
   EXPECT_EQ(tab_stops, expected_stops);
   EXPECT_EQ(std::set<char>(mnemonics.begin(), mnemonics.end()).size(), mnemonics.size()) << "a mnemonic twice";
 
   const std::pair<USHORT, const char*> texts[] = {
-      {DUE_TOTAL_LABEL, "Heute fällig:"_cp},   {DUE_NEVER, "Nie abgefragte einbeziehen"},
-      {DUE_GERMAN_FOREIGN, "Deutsch-Fremdsprache"}, {DUE_FOREIGN_GERMAN, "Fremdsprache-Deutsch"},
-      {DUE_MAX_LABEL, "Höchstens:"_cp},        {DUE_START, "~Beginnen"},
-      {DUE_STANDARD, "~Standard"},             {DUE_CANCEL, "~Abbrechen"},
+      {DUE_TOTAL_LABEL, "Heute fällig:"_cp},
+      {DUE_NEVER, "Nie abgefragte einbeziehen"},
+      {DUE_GERMAN_FOREIGN, "Deutsch-Fremdsprache"},
+      {DUE_FOREIGN_GERMAN, "Fremdsprache-Deutsch"},
+      {DUE_MAX_LABEL, "Höchstens:"_cp},
+      {DUE_START, "~Beginnen"},
+      {DUE_STANDARD, "~Standard"},
+      {DUE_CANCEL, "~Abbrechen"},
       {DUE_HELP, "~Hilfe"},
   };
   for (const auto& [id, text] : texts) EXPECT_STREQ(by_id.at(id)->text, text) << id;
@@ -262,10 +267,20 @@ TEST_F(Due, OpensWithTheStoredOptionsAndTheDueEntriesOfEachStage) {
     bool never, foreign_german;
     const char* max;
   } rows[] = {
-      {"defaults", DUE_DEFAULT_OPTIONS, kDefaultIntervals,
-       {"2", "0", "1", "0", "1", "0", "0", "0", "0", "1", "5"}, true, false, "50"},
-      {"stored", stored, {"1", "2", "7", "8", "16", "32", "64", "128", "256", "9999"},
-       {"2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2"}, false, true, "17"},
+      {"defaults",
+       DUE_DEFAULT_OPTIONS,
+       kDefaultIntervals,
+       {"2", "0", "1", "0", "1", "0", "0", "0", "0", "1", "5"},
+       true,
+       false,
+       "50"},
+      {"stored",
+       stored,
+       {"1", "2", "7", "8", "16", "32", "64", "128", "256", "9999"},
+       {"2", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2"},
+       false,
+       true,
+       "17"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -478,7 +493,10 @@ TEST_F(Due, TheDrillAsksTheDueEntriesMostOverdueFirstInEitherDirectionAndBooksTh
     std::vector<std::string> asked;
     const char* heading;
   } rows[] = {
-      {GERMAN_TO_FOREIGN, DUE_GERMAN_FOREIGN, {"fuenf", "sieben", "zwei", "eins", "vier"}, "Lernen Deutsch/Fremdsprache"},
+      {GERMAN_TO_FOREIGN,
+       DUE_GERMAN_FOREIGN,
+       {"fuenf", "sieben", "zwei", "eins", "vier"},
+       "Lernen Deutsch/Fremdsprache"},
       {FOREIGN_TO_GERMAN, DUE_FOREIGN_GERMAN, {"five", "seven", "two", "one", "four"}, "Lernen Fremdsprache/Deutsch"},
   };
   for (const auto& row : rows) {

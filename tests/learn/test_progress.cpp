@@ -70,9 +70,17 @@ TEST(ProgressFigures, EntriesPerStageAndTheCountsOfAFixtureList) {
   // Stages 0, 11 and -3 stand for hand-edited files: they are counted among
   // the entries but in no bar. Only the exact day counts as today.
   const List list({
-      {"a", 1},  {"b", 1, 0, 0, kToday},       {"c", 3, 2, 1, {7, 3, 2024}}, {"d", 3, 0, 4, {3, 7, 2025}},
-      {"e", 3},  {"f", 10, 0, 9, kToday},      {"g", 0},                     {"h", 11, 1, 0, kToday},
-      {"i", -3}, {"j", 7, 0, 1, {6, 3, 2025}}, {"k", 1, 0, 0, {1, 1, 2}},
+      {"a", 1},
+      {"b", 1, 0, 0, kToday},
+      {"c", 3, 2, 1, {7, 3, 2024}},
+      {"d", 3, 0, 4, {3, 7, 2025}},
+      {"e", 3},
+      {"f", 10, 0, 9, kToday},
+      {"g", 0},
+      {"h", 11, 1, 0, kToday},
+      {"i", -3},
+      {"j", 7, 0, 1, {6, 3, 2025}},
+      {"k", 1, 0, 0, {1, 1, 2}},
   });
   const progress_stats s = list.stats();
   EXPECT_EQ(bars(s), (std::vector<LONG>{3, 0, 3, 0, 0, 0, 1, 0, 0, 1}));
@@ -108,8 +116,8 @@ TEST(ProgressFigures, MostMissedFirstThenTheLowerShareOfRightAnswersThenListOrde
       {"none", 1, 0, 3},        // never wrong: not listed
       {"seven", 2, 7, 20},      // most wrong, whatever its share
       {"five-sixth-later", 6, 5, 1},
-      {"five-zero", 2, 5, 0},   // share 0
-      {"minus", 1, -2, 0},      // a counter typed in below 0: not listed
+      {"five-zero", 2, 5, 0},    // share 0
+      {"minus", 1, -2, 0},       // a counter typed in below 0: not listed
       {"five-third", 3, 5, -4},  // right below 0 counts as none: share 0, after five-zero by list order
       {"one", 9, 1, 50},
   });

@@ -59,9 +59,15 @@ struct Entry {
 };
 
 void add(const Entry& e) {
-  ASSERT_NE(testing_common::AppendEntry({.foreign1 = e.foreign, .trans1 = e.trans, .ls = e.ls, .input = {1, 1, 2024},
-                                         .last = e.last, .repeat = e.wrong + e.right, .wrong = e.wrong,
-                                         .right = e.right, .status = 22}),
+  ASSERT_NE(testing_common::AppendEntry({.foreign1 = e.foreign,
+                                         .trans1 = e.trans,
+                                         .ls = e.ls,
+                                         .input = {1, 1, 2024},
+                                         .last = e.last,
+                                         .repeat = e.wrong + e.right,
+                                         .wrong = e.wrong,
+                                         .right = e.right,
+                                         .status = 22}),
             nullptr);
 }
 
@@ -196,14 +202,15 @@ TEST_F(ProgressWindow, OpeningShowsTheFiguresOfTheList) {
     // Seven wrong first; the three with five wrong by their share of right
     // answers (1/6 twice, in list order, then 1/2); the one without a wrong
     // answer is not listed.
-    EXPECT_EQ(rows(d), (std::vector<std::string>{
-                           row("la llave", "der Schlüssel"_cp, "     7        0   12"),
-                           row("la mañana"_cp, "der Morgen", "     5        1    3"),
-                           row("el gato", "die Katze", "     5        1    4"),
-                           row("el ferrocarril metropolitano->", "die Untergrundbahn der Haupt->", "     5        5    2"),
-                           row("la casa", "das Haus", "     2        1    1"),
-                           row("la ciudad", "die Stadt", "     1        9    4"),
-                       }));
+    EXPECT_EQ(rows(d),
+              (std::vector<std::string>{
+                  row("la llave", "der Schlüssel"_cp, "     7        0   12"),
+                  row("la mañana"_cp, "der Morgen", "     5        1    3"),
+                  row("el gato", "die Katze", "     5        1    4"),
+                  row("el ferrocarril metropolitano->", "die Untergrundbahn der Haupt->", "     5        5    2"),
+                  row("la casa", "das Haus", "     2        1    1"),
+                  row("la ciudad", "die Stadt", "     1        9    4"),
+              }));
     EXPECT_EQ(d.focused(), PROGRESS_CLOSE);
     d.press(Key::Esc);
   });
@@ -258,7 +265,8 @@ TEST_F(ProgressWindow, EscTheCloseButtonAndEnterEachCloseTheWindow) {
       {"Esc", [](Dialog& d) { d.press(Key::Esc); }},
       {"~Schließen", [](Dialog& d) { d.click(PROGRESS_CLOSE); }},
       {"Enter", [](Dialog& d) { d.press(Key::Enter); }},
-      {"Enter after Tab to the list", [](Dialog& d) {
+      {"Enter after Tab to the list",
+       [](Dialog& d) {
          d.focus(PROGRESS_MISSED);
          d.press(Key::Enter);
          EXPECT_FALSE(d.dismissed()) << "Enter in the list leaves the window open";

@@ -39,9 +39,9 @@ const char* const kBadCount = "Die Zahl der Abfragen muß zwischen 1 und 99 lieg
 const char* const kNoMatch = "Kein Datensatz erfüllt die Abfragebedingungen!"_cp;
 
 // The controls that follow the two upper radio buttons.
-constexpr USHORT kDateControls[] = {QUERY_ENTRYDATE,   QUERY_LASTDATE,   QUERY_FROM_DAY,  QUERY_FROM_MONTH,
-                                    QUERY_FROM_YEAR,   QUERY_TO_DAY,     QUERY_TO_MONTH,  QUERY_TO_YEAR,
-                                    QUERY_DATES_GROUP, QUERY_BEGIN,      QUERY_TODAY,     QUERY_FROM_LABEL,
+constexpr USHORT kDateControls[] = {QUERY_ENTRYDATE,   QUERY_LASTDATE, QUERY_FROM_DAY, QUERY_FROM_MONTH,
+                                    QUERY_FROM_YEAR,   QUERY_TO_DAY,   QUERY_TO_MONTH, QUERY_TO_YEAR,
+                                    QUERY_DATES_GROUP, QUERY_BEGIN,    QUERY_TODAY,    QUERY_FROM_LABEL,
                                     QUERY_TO_LABEL};
 
 bool operator==(const voc_date& a, const voc_date& b) {
@@ -128,8 +128,8 @@ class Query : public testing_common::WithFrame {
   }
 
   struct Run {
-    bool drilled = false;          // "~Beginnen" ended the dialog and the drill came
-    std::string first_question;    // what the drill showed first
+    bool drilled = false;        // "~Beginnen" ended the dialog and the drill came
+    std::string first_question;  // what the drill showed first
   };
 
   // Opens dialog 1800 as the drill commands do and runs the script in it.
@@ -165,9 +165,11 @@ TEST_F(Query, TheSelectionTakesStagesOneToTenAndTheDateRangeWithBothEnds) {
       {"entry date across the year's end", options(kAll, 1, {31, 12, 1999}, {1, 1, 2000}, 5), {1, 6}},
       {"first date after the last", options(kAll, 1, {7, 6, 2006}, {1, 1, 2006}, 5), {}},
       {"last query, empty first date takes the never asked",
-       options(kAll, 2, {0, 0, 0}, {31, 12, 9999}, 5), {1, 3, 5, 6}},
+       options(kAll, 2, {0, 0, 0}, {31, 12, 9999}, 5),
+       {1, 3, 5, 6}},
       {"last query from 25.10.1970 leaves out the never asked",
-       options(kAll, 2, {25, 10, 1970}, {31, 12, 9999}, 5), {3, 6}},
+       options(kAll, 2, {25, 10, 1970}, {31, 12, 9999}, 5),
+       {3, 6}},
       {"last query on the start day", options(kAll, 2, kToday, kToday, 5), {3}},
       {"an unknown mode", options(kAll, 3, {0, 0, 0}, {31, 12, 9999}, 5), {}},
   };

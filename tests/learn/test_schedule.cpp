@@ -27,8 +27,8 @@ voc_date Date(int day, int month, int year) {
 // The day `days` days before (or after, for a negative number) the given
 // one, by the standard library's calendar.
 voc_date Shifted(voc_date from, int days) {
-  const chr::sys_days d = chr::sys_days(chr::year{from.year} / chr::month{from.month} / chr::day{from.day}) -
-                          chr::days{days};
+  const chr::sys_days d =
+      chr::sys_days(chr::year{from.year} / chr::month{from.month} / chr::day{from.day}) - chr::days{days};
   const chr::year_month_day ymd(d);
   return Date(static_cast<int>(unsigned(ymd.day())), static_cast<int>(unsigned(ymd.month())),
               static_cast<int>(ymd.year()));
@@ -117,9 +117,9 @@ TEST(Schedule, DayNumbersCountCalendarDaysFromTheFirstOfJanuaryOfYearOne) {
 }
 
 TEST(Schedule, DatesThatAreNoneHaveNoDayNumber) {
-  for (const voc_date d : {Date(0, 1, 2024), Date(1, 0, 2024), Date(1, 13, 2024), Date(32, 1, 2024),
-                           Date(31, 4, 2024), Date(30, 2, 2024), Date(29, 2, 2023), Date(29, 2, 1900),
-                           Date(1, 1, 0), Date(65535, 65535, 65535)}) {
+  for (const voc_date d :
+       {Date(0, 1, 2024), Date(1, 0, 2024), Date(1, 13, 2024), Date(32, 1, 2024), Date(31, 4, 2024), Date(30, 2, 2024),
+        Date(29, 2, 2023), Date(29, 2, 1900), Date(1, 1, 0), Date(65535, 65535, 65535)}) {
     EXPECT_EQ(Day_Number(d), -1) << Text(d);
   }
   EXPECT_NE(Day_Number(Date(29, 2, 2024)), -1);
@@ -212,15 +212,15 @@ TEST(Schedule, TheRuleAsATable) {
 TEST(Schedule, CountsGoToTheStageTheEntryCountsAt) {
   const voc_date today = Date(7, 3, 2025);
   const List list({
-      {1, Date(6, 3, 2025)},   // due at 1
-      {1, today},              // not due
-      {0, Date(6, 3, 2025)},   // due at 1
-      {11, kNever},            // due at 1
-      {3, Date(3, 3, 2025)},   // due at 3
-      {3, Date(4, 3, 2025)},   // not due
-      {10, Date(7, 3, 1999)},  // due at 10
-      {10, Date(31, 2, 2025)}, // no date: due at 10
-      {7, kNever},             // due at 7
+      {1, Date(6, 3, 2025)},    // due at 1
+      {1, today},               // not due
+      {0, Date(6, 3, 2025)},    // due at 1
+      {11, kNever},             // due at 1
+      {3, Date(3, 3, 2025)},    // due at 3
+      {3, Date(4, 3, 2025)},    // not due
+      {10, Date(7, 3, 1999)},   // due at 10
+      {10, Date(31, 2, 2025)},  // no date: due at 10
+      {7, kNever},              // due at 7
   });
   const due_stats s = list.counts(today);
   EXPECT_EQ(std::vector<LONG>(s.per_stage + 1, s.per_stage + 11), (std::vector<LONG>{3, 0, 1, 0, 0, 0, 1, 0, 0, 2}));
@@ -248,17 +248,17 @@ TEST(Schedule, CountsGoToTheStageTheEntryCountsAt) {
 TEST(Schedule, TheMostOverdueComeFirstAndTiesKeepTheListOrder) {
   const voc_date today = Date(7, 3, 2025);
   const List list({
-      {1, Date(6, 3, 2025)},   // 1: due today (1 day)
-      {5, Date(1, 1, 2025)},   // 2: due 17.1.2025
-      {1, kNever},             // 3: never asked: today
-      {2, Date(1, 1, 2025)},   // 4: due 3.1.2025
-      {1, today},              // 5: not due
-      {10, Date(1, 1, 2000)},  // 6: due 27.5.2001
-      {4, Date(24, 12, 2024)}, // 7: due 1.1.2025
-      {3, Date(13, 1, 2025)},  // 8: due 17.1.2025, after 2
-      {9, Date(30, 2, 2025)},  // 9: no date: today
-      {2, Date(5, 3, 2025)},   // 10: due today (2 days)
-      {1, Date(2, 1, 2025)},   // 11: due 3.1.2025, after 4
+      {1, Date(6, 3, 2025)},    // 1: due today (1 day)
+      {5, Date(1, 1, 2025)},    // 2: due 17.1.2025
+      {1, kNever},              // 3: never asked: today
+      {2, Date(1, 1, 2025)},    // 4: due 3.1.2025
+      {1, today},               // 5: not due
+      {10, Date(1, 1, 2000)},   // 6: due 27.5.2001
+      {4, Date(24, 12, 2024)},  // 7: due 1.1.2025
+      {3, Date(13, 1, 2025)},   // 8: due 17.1.2025, after 2
+      {9, Date(30, 2, 2025)},   // 9: no date: today
+      {2, Date(5, 3, 2025)},    // 10: due today (2 days)
+      {1, Date(2, 1, 2025)},    // 11: due 3.1.2025, after 4
   });
   EXPECT_EQ(list.order(today), (std::vector<LONG>{6, 7, 4, 11, 2, 8, 1, 3, 9, 10}));
   // Without the never asked: the others keep their order.

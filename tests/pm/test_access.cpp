@@ -24,6 +24,7 @@ constexpr ULONG kText = WS_VISIBLE;
 // one label, day and month behind one label with a dot between, column
 // headings above a list, and a group box whose slider has no label of its
 // own.
+// clang-format off
 constexpr DlgControl kControls[] = {
     {.kind = CtlKind::StaticText, .id = 113, .text = "Sortierfolge", .x = 4, .y = 136, .cx = 50, .cy = 12,
      .style = kText},
@@ -55,8 +56,8 @@ constexpr DlgControl kControls[] = {
      .style = kTab | WS_GROUP | BS_DEFAULT},
     {.kind = CtlKind::PushButton, .id = 161, .text = "~Ändern"_cp, .x = 60, .y = 4, .cx = 50, .cy = 12, .style = kTab},
 };
-constexpr DlgTemplate kDialog = {9300, "Zugang", FS_DLGBORDER | FS_TITLEBAR, 240, 152, kControls,
-                                 std::size(kControls)};
+// clang-format on
+constexpr DlgTemplate kDialog = {9300, "Zugang", FS_DLGBORDER | FS_TITLEBAR, 240, 152, kControls, std::size(kControls)};
 
 class Accessibility : public testing::Test {
  protected:

@@ -279,7 +279,8 @@ TEST_F(DosFiles, CopyRefusesBadArguments) {
 // A pipe that a thread fills in pieces, with a signal in between that
 // interrupts the waiting read: DosRead comes back with every byte.
 TEST(DosRead, GathersPiecesAndTakesUpInterruptedReads) {
-  struct sigaction action {}, previous {};
+  struct sigaction action {
+  }, previous{};
   action.sa_handler = [](int) {};
   action.sa_flags = 0;  // no SA_RESTART: the blocked read fails with EINTR
   ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
@@ -321,10 +322,10 @@ TEST_F(DosFiles, ReadWholeFileTakesRegularFilesWithinTheLimitOnly) {
     APIRET rc;
     std::string content;
   };
-  for (const Case& c : {Case{"vier", 4, NO_ERROR, "1234"}, Case{"vier", 3, ERROR_BUFFER_OVERFLOW, ""},
-                        Case{"leer", 0, NO_ERROR, ""}, Case{"fehlt", 10, ERROR_FILE_NOT_FOUND, ""},
-                        Case{"nirgends/fehlt", 10, ERROR_PATH_NOT_FOUND, ""},
-                        Case{"ordner", 10, ERROR_ACCESS_DENIED, ""}, Case{"fifo", 10, ERROR_ACCESS_DENIED, ""}}) {
+  for (const Case& c :
+       {Case{"vier", 4, NO_ERROR, "1234"}, Case{"vier", 3, ERROR_BUFFER_OVERFLOW, ""}, Case{"leer", 0, NO_ERROR, ""},
+        Case{"fehlt", 10, ERROR_FILE_NOT_FOUND, ""}, Case{"nirgends/fehlt", 10, ERROR_PATH_NOT_FOUND, ""},
+        Case{"ordner", 10, ERROR_ACCESS_DENIED, ""}, Case{"fifo", 10, ERROR_ACCESS_DENIED, ""}}) {
     SCOPED_TRACE(c.leaf + " max " + std::to_string(c.max));
     std::string content = "old";
     EXPECT_EQ(DosReadWholeFile(name(c.leaf).c_str(), c.max, content), c.rc);

@@ -32,6 +32,7 @@ using pmtest::Driver;
 namespace {
 
 constexpr ULONG kTab = WS_VISIBLE | WS_TABSTOP;
+// clang-format off
 constexpr DlgControl kControls[] = {
     {.kind = CtlKind::StaticText, .id = 10, .text = "~Name"_cp, .x = 4, .y = 120, .cx = 60, .cy = 8, .style = WS_VISIBLE},
     {.kind = CtlKind::EntryField, .id = 11, .text = nullptr, .x = 4, .y = 108, .cx = 120, .cy = 10,
@@ -55,14 +56,17 @@ constexpr DlgControl kControls[] = {
      .style = kTab | WS_DISABLED},
     {.kind = CtlKind::PushButton, .id = 94, .text = "~Neu"_cp, .x = 180, .y = 4, .cx = 40, .cy = 14, .style = kTab},
 };
+// clang-format on
 constexpr DlgTemplate kDlg = {9101, "Treiber"_cp, FS_DLGBORDER, 220, 130, kControls, std::size(kControls)};
 
 // Opened by button 94: its own "~OK", the same letter as the outer one's.
+// clang-format off
 constexpr DlgControl kInnerControls[] = {
     {.kind = CtlKind::EntryField, .id = 101, .text = nullptr, .x = 4, .y = 30, .cx = 100, .cy = 10,
      .style = kTab | ES_MARGIN},
     {.kind = CtlKind::PushButton, .id = 102, .text = "~OK"_cp, .x = 4, .y = 4, .cx = 40, .cy = 14, .style = kTab},
 };
+// clang-format on
 constexpr DlgTemplate kInnerDlg = {9102, "Innen"_cp, FS_DLGBORDER, 110, 46, kInnerControls, std::size(kInnerControls)};
 
 const RESOURCE kResources[] = {{RT_DIALOG, kDlg.id, &kDlg}, {RT_DIALOG, kInnerDlg.id, &kInnerDlg}};
@@ -86,8 +90,14 @@ std::vector<Msg> Of(ULONG msg) {
 }
 
 MRESULT Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Msg m{WinQueryWindowUShort(hwnd, QWS_ID), msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), SHORT1FROMMP(mp2),
-        SHORT2FROMMP(mp2), std::this_thread::get_id(), {}};
+  Msg m{WinQueryWindowUShort(hwnd, QWS_ID),
+        msg,
+        SHORT1FROMMP(mp1),
+        SHORT2FROMMP(mp1),
+        SHORT1FROMMP(mp2),
+        SHORT2FROMMP(mp2),
+        std::this_thread::get_id(),
+        {}};
   if (msg == WM_USER + 2 && PVOIDFROMMP(mp1)) m.text = static_cast<const char*>(PVOIDFROMMP(mp1));
   g_msgs.push_back(m);
   if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == 91) return MRVOID;  // "Anwenden" keeps the dialog open
@@ -125,15 +135,21 @@ TEST_F(DriverTest, KeysWithModifiersReachTheDialogAsTheKeyboardSendsThem) {
   // The check box takes none of these keys, so all of them reach the dialog.
   struct Case {
     const char* keys;
-    USHORT flags;  // KC_SHIFT, KC_CTRL, KC_ALT of the key's message
-    USHORT vk;     // 0: a character key
-    USHORT ch;     // code page 850
+    USHORT flags;                // KC_SHIFT, KC_CTRL, KC_ALT of the key's message
+    USHORT vk;                   // 0: a character key
+    USHORT ch;                   // code page 850
     std::vector<KeyNote> order;  // modifiers down first and up last
   };
   const Case cases[] = {
-      {"Ctrl+Delete", KC_CTRL, VK_DELETE, 0,
+      {"Ctrl+Delete",
+       KC_CTRL,
+       VK_DELETE,
+       0,
        {{VK_CTRL, false}, {VK_DELETE, false}, {VK_DELETE, true}, {VK_CTRL, true}}},
-      {"Shift+Ctrl+Delete", KC_CTRL | KC_SHIFT, VK_DELETE, 0,
+      {"Shift+Ctrl+Delete",
+       KC_CTRL | KC_SHIFT,
+       VK_DELETE,
+       0,
        {{VK_SHIFT, false}, {VK_CTRL, false}, {VK_DELETE, false}, {VK_DELETE, true}, {VK_CTRL, true}, {VK_SHIFT, true}}},
       {"Delete", 0, VK_DELETE, 0, {{VK_DELETE, false}, {VK_DELETE, true}}},
       {"Shift+F3", KC_SHIFT, VK_F3, 0, {{VK_SHIFT, false}, {VK_F3, false}, {VK_F3, true}, {VK_SHIFT, true}}},
@@ -300,7 +316,10 @@ TEST_F(DriverTest, EveryActionAndReadingOnAMissingControlFailsNamingDialogAndCon
       {"press", [](Dialog& d) { d.press("Enter", 999); }},
       {"press Key", [](Dialog& d) { d.press(pmtest::Key::Space, 999); }},
       {"clickRow", [](Dialog& d) { d.clickRow(999, 0); }},
-      {"selectRows", [](Dialog& d) { d.selectRows(999, {0, 1}); }},
+      {"selectRows",
+       [](Dialog& d) {
+         d.selectRows(999, {0, 1});
+       }},
       {"doubleClickRow", [](Dialog& d) { d.doubleClickRow(999, 0); }},
       {"rightClick", [](Dialog& d) { d.rightClick(999); }},
       {"dragSlider", [](Dialog& d) { d.dragSlider(999, 3); }},

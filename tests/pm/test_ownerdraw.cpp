@@ -24,12 +24,14 @@ using pmtest::Driver;
 namespace {
 
 constexpr USHORT kCanvas = 40;
+// clang-format off
 constexpr DlgControl kControls[] = {
     {.kind = CtlKind::OwnerDraw, .id = kCanvas, .text = "Leinwand"_cp, .x = 4, .y = 24, .cx = 100, .cy = 60,
      .style = WS_VISIBLE},
     {.kind = CtlKind::PushButton, .id = 90, .text = "~OK"_cp, .x = 4, .y = 4, .cx = 40, .cy = 14,
      .style = WS_VISIBLE | WS_TABSTOP | BS_DEFAULT},
 };
+// clang-format on
 constexpr DlgTemplate kCanvasDlg = {9202, "Leinwand"_cp, FS_DLGBORDER, 110, 90, kControls, std::size(kControls)};
 
 struct Call {

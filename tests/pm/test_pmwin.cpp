@@ -28,6 +28,7 @@ namespace {
 
 // A dialog with one control of every kind.
 constexpr ULONG kTab = WS_VISIBLE | WS_TABSTOP;
+// clang-format off
 constexpr DlgControl kAllControls[] = {
     {.kind = CtlKind::StaticText, .id = 10, .text = "~Name"_cp, .x = 4, .y = 150, .cx = 60, .cy = 8, .style = WS_VISIBLE},
     {.kind = CtlKind::EntryField, .id = 11, .text = nullptr, .x = 4, .y = 138, .cx = 120, .cy = 10,
@@ -61,14 +62,17 @@ constexpr DlgControl kAllControls[] = {
      .style = kTab | BS_NOPOINTERFOCUS},
     {.kind = CtlKind::PushButton, .id = 94, .text = "~Neu"_cp, .x = 222, .y = 6, .cx = 50, .cy = 14, .style = kTab},
 };
+// clang-format on
 constexpr DlgTemplate kTestDlg = {9001, "Test"_cp, FS_DLGBORDER, 312, 160, kAllControls, std::size(kAllControls)};
 
 // A small second dialog, opened from the first.
+// clang-format off
 constexpr DlgControl kInnerControls[] = {
     {.kind = CtlKind::EntryField, .id = 101, .text = nullptr, .x = 4, .y = 30, .cx = 100, .cy = 10, .style = kTab | ES_MARGIN},
     {.kind = CtlKind::PushButton, .id = 102, .text = "~OK"_cp, .x = 4, .y = 4, .cx = 40, .cy = 14,
      .style = kTab | BS_DEFAULT},
 };
+// clang-format on
 constexpr DlgTemplate kInnerDlg = {9002, "Innen"_cp, FS_DLGBORDER, 110, 46, kInnerControls, std::size(kInnerControls)};
 
 struct Msg {
@@ -105,7 +109,15 @@ std::vector<std::pair<USHORT, USHORT>> Controls() {  // (id, code) of WM_CONTROL
 }
 
 MRESULT InnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_CHAR || msg == WM_COMMAND) g_log.msgs.push_back({hwnd, WinQueryWindowUShort(hwnd, QWS_ID), msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), LONGFROMMP(mp2), std::this_thread::get_id(), {}});
+  if (msg == WM_CHAR || msg == WM_COMMAND)
+    g_log.msgs.push_back({hwnd,
+                          WinQueryWindowUShort(hwnd, QWS_ID),
+                          msg,
+                          SHORT1FROMMP(mp1),
+                          SHORT2FROMMP(mp1),
+                          LONGFROMMP(mp2),
+                          std::this_thread::get_id(),
+                          {}});
   if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == 102) {
     char buf[40];
     WinQueryDlgItemText(hwnd, 101, sizeof buf, buf);
@@ -116,7 +128,14 @@ MRESULT InnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT TestProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Msg m{hwnd, WinQueryWindowUShort(hwnd, QWS_ID), msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), LONGFROMMP(mp2), std::this_thread::get_id(), {}};
+  Msg m{hwnd,
+        WinQueryWindowUShort(hwnd, QWS_ID),
+        msg,
+        SHORT1FROMMP(mp1),
+        SHORT2FROMMP(mp1),
+        LONGFROMMP(mp2),
+        std::this_thread::get_id(),
+        {}};
   if (msg >= WM_USER && PVOIDFROMMP(mp1)) m.text = static_cast<const char*>(PVOIDFROMMP(mp1));
   g_log.msgs.push_back(m);
   if (msg == WM_COMMAND) {
@@ -329,10 +348,16 @@ TEST_F(PmWin, DialogItemShortsAreDecimalText) {
     SHORT value;
   };
   const Case cases[] = {
-      {"42", FALSE, TRUE, 42},      {" 7 ", FALSE, TRUE, 7},      {"-12", TRUE, TRUE, -12},
-      {"-12", FALSE, FALSE, 0},     {"", FALSE, FALSE, 0},        {"12a", FALSE, FALSE, 0},
-      {"40000", FALSE, TRUE, static_cast<SHORT>(40000)},          {"40000", TRUE, FALSE, 0},
-      {"70000", FALSE, FALSE, 0},   {"abc", TRUE, FALSE, 0},
+      {"42", FALSE, TRUE, 42},
+      {" 7 ", FALSE, TRUE, 7},
+      {"-12", TRUE, TRUE, -12},
+      {"-12", FALSE, FALSE, 0},
+      {"", FALSE, FALSE, 0},
+      {"12a", FALSE, FALSE, 0},
+      {"40000", FALSE, TRUE, static_cast<SHORT>(40000)},
+      {"40000", TRUE, FALSE, 0},
+      {"70000", FALSE, FALSE, 0},
+      {"abc", TRUE, FALSE, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.text << (c.fSigned ? "\" signed" : "\" unsigned"));
@@ -399,7 +424,9 @@ TEST_F(PmWin, RadioButtonsExcludeEachOtherOnlyWithinTheirTemplateGroup) {
   Driver driver;
   Run(driver, [](Dialog& d) {
     const HWND h = d.hwnd();
-    auto index = [h](USHORT id) { return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(h, id, BM_QUERYCHECKINDEX, MPVOID, MPVOID))); };
+    auto index = [h](USHORT id) {
+      return static_cast<SHORT>(SHORT1FROMMR(WinSendDlgItemMsg(h, id, BM_QUERYCHECKINDEX, MPVOID, MPVOID)));
+    };
     EXPECT_EQ(index(20), -1);
     d.check(31);
     d.check(22);
@@ -661,12 +688,14 @@ TEST_F(PmWin, SliderTakesPositionsAndReportsTrackingAndChange) {
 }
 
 // A slider of five positions, as its template says.
+// clang-format off
 constexpr DlgControl kFiveSteps[] = {
     {.kind = CtlKind::Slider, .id = 70, .text = nullptr, .x = 4, .y = 24, .cx = 120, .cy = 14, .style = kTab,
      .increments = 5},
     {.kind = CtlKind::PushButton, .id = 90, .text = "~OK"_cp, .x = 4, .y = 4, .cx = 40, .cy = 14,
      .style = kTab | BS_DEFAULT},
 };
+// clang-format on
 constexpr DlgTemplate kFiveStepsDlg = {9003, "Stufen"_cp, FS_DLGBORDER, 130, 44, kFiveSteps, std::size(kFiveSteps)};
 
 TEST_F(PmWin, SliderTakesItsRangeFromTheTemplate) {
@@ -861,8 +890,7 @@ TEST_F(PmWin, KeysTheNestedDialogLeavesGoToItsOwner) {
   });
   int deleteUpAtOuter = 0;
   for (const Msg& m : Of(WM_CHAR))
-    if (m.dialog == 9001 && (m.lo1 & KC_KEYUP) && (m.mp2 >> 16) == VK_DELETE)
-      ++deleteUpAtOuter;
+    if (m.dialog == 9001 && (m.lo1 & KC_KEYUP) && (m.mp2 >> 16) == VK_DELETE) ++deleteUpAtOuter;
   EXPECT_EQ(deleteUpAtOuter, 1);
 }
 

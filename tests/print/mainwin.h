@@ -46,7 +46,9 @@ inline std::vector<Entry> backwards(int n) {
     std::snprintf(w, sizeof w, "wort%03d", i);
     texts.push_back(w);
     texts.push_back("Bedeutung " + std::to_string(i));
-    out.push_back({texts[texts.size() - 2].c_str(), texts.back().c_str(), static_cast<SHORT>(1 + i % 10),
+    out.push_back({texts[texts.size() - 2].c_str(),
+                   texts.back().c_str(),
+                   static_cast<SHORT>(1 + i % 10),
                    {static_cast<USHORT>(1 + i % 28), static_cast<USHORT>(1 + i % 12), 2000}});
   }
   return out;
@@ -56,11 +58,13 @@ class ProgramTest : public testing_common::InProgram {
  protected:
   // Waits until the status line has said that jobs jobs have ended.
   static bool jobs_ended(pmtest::Driver& driver, const std::string& file, int jobs = 1) {
-    return driver.deliverUntil([&] {
-      int n = 0;
-      for (const std::string& s : driver.statusTexts()) n += s == "Druck beendet  Aktive Datei: " + file;
-      return n == jobs;
-    }, 60000);
+    return driver.deliverUntil(
+        [&] {
+          int n = 0;
+          for (const std::string& s : driver.statusTexts()) n += s == "Druck beendet  Aktive Datei: " + file;
+          return n == jobs;
+        },
+        60000);
   }
 };
 

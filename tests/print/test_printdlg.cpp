@@ -96,11 +96,13 @@ class PrintDialog : public print_test::PrintTest {
 
   // Waits until the jobs started have said "Druck beendet".
   static bool jobs_ended(Driver& driver, int jobs = 1) {
-    return driver.deliverUntil([&] {
-      int n = 0;
-      for (const std::string& s : driver.statusTexts()) n += s == "Druck beendet";
-      return n == jobs;
-    }, 30000);
+    return driver.deliverUntil(
+        [&] {
+          int n = 0;
+          for (const std::string& s : driver.statusTexts()) n += s == "Druck beendet";
+          return n == jobs;
+        },
+        30000);
   }
 
   PFNTONEPLAYER previousPlayer_ = nullptr;
@@ -155,9 +157,9 @@ TEST_F(PrintDialog, WithoutAnyQueueOnlyTheMessageShowsAndTheDialogIsGone) {
 TEST_F(PrintDialog, TheChecksRunInTheOrderDeviceSortOrderCopies) {
   add_words(3);
   struct Row {
-    const char* device;   // nullptr: as the dialog opened, the first queue
-    const char* sort;     // nullptr: as the dialog opened
-    const char* copies;   // typed over the shown number
+    const char* device;  // nullptr: as the dialog opened, the first queue
+    const char* sort;    // nullptr: as the dialog opened
+    const char* copies;  // typed over the shown number
     const char* message;
   };
   const Row rows[] = {
@@ -272,18 +274,15 @@ TEST_F(PrintDialog, OptionenSichernStoresTheOptionsOnlyWhenTicked) {
 TEST_F(PrintDialog, EachSortOrderSortsTheListForGoodAndPrintsItSo) {
   // Five entries whose five keys give five different orders.
   const Entry entries[] = {
-      {"delta", "vier", 3, {5, 5, 2005}},
-      {"alpha", "eins", 5, {1, 1, 2001}},
-      {"echo", "fuenf", 1, {3, 3, 2003}},
-      {"charlie", "drei", 4, {4, 4, 2004}},
-      {"bravo", "zwei", 2, {2, 2, 2002}},
+      {"delta", "vier", 3, {5, 5, 2005}},   {"alpha", "eins", 5, {1, 1, 2001}}, {"echo", "fuenf", 1, {3, 3, 2003}},
+      {"charlie", "drei", 4, {4, 4, 2004}}, {"bravo", "zwei", 2, {2, 2, 2002}},
   };
   struct Knowledge {
     voc_date last;
     LONG repeat, right;
   };
-  const Knowledge known[] = {{{9, 9, 2009}, 4, 1}, {{8, 8, 2008}, 4, 3}, {{1, 1, 1}, 0, 0}, {{7, 7, 2007}, 4, 4},
-                             {{6, 6, 2006}, 4, 2}};
+  const Knowledge known[] = {
+      {{9, 9, 2009}, 4, 1}, {{8, 8, 2008}, 4, 3}, {{1, 1, 1}, 0, 0}, {{7, 7, 2007}, 4, 4}, {{6, 6, 2006}, 4, 2}};
   struct Row {
     int item;
     std::vector<std::string> order;

@@ -26,9 +26,18 @@ struct DialogPanel {
   ULONG dialog, panel;
 };
 constexpr DialogPanel kDialogPanels[] = {
-    {DLG_NEWFILE, HELP_NEWFILE}, {900, 20005},  {1300, 50005}, {1400, 20010}, {1500, 20010},
-    {1600, 20012},               {1800, 50000}, {1900, 50015}, {2000, 20015}, {2100, 40005},
-    {DLG_IMPORT, HELP_IMPORT},   {DLG_DUE, HELP_DUE},
+    {DLG_NEWFILE, HELP_NEWFILE},
+    {900, 20005},
+    {1300, 50005},
+    {1400, 20010},
+    {1500, 20010},
+    {1600, 20012},
+    {1800, 50000},
+    {1900, 50015},
+    {2000, 20015},
+    {2100, 40005},
+    {DLG_IMPORT, HELP_IMPORT},
+    {DLG_DUE, HELP_DUE},
 };
 
 pmhelp::Library BuiltLibrary() {
@@ -173,12 +182,10 @@ TEST_F(ProgramHelp, F1OnAMenuItemShowsTheItemsPanelOrTheOverview) {
     ULONG panel;
   };
   const Case cases[] = {
-      {405, 40005}, {710, 4474}, {100, 10000}, {105, 10005}, {110, 10010}, {115, 10015}, {117, 10020},
+      {405, 40005}, {710, 4474},  {100, 10000}, {105, 10005}, {110, 10010}, {115, 10015}, {117, 10020},
       {130, 10030}, {200, 20000}, {205, 20005}, {210, 20010}, {505, 50005}, {510, 50010}, {700, 4464},
-      {705, 4469},  {715, 4479},  {720, 4484},
-      {120, 10035}, {515, 50030},
-      {118, 4474},  // no entry: extended help
-      {500, 4474},  // no entry: extended help
+      {705, 4469},  {715, 4479},  {720, 4484},  {120, 10035}, {515, 50030}, {118, 4474},  // no entry: extended help
+      {500, 4474},                                                                        // no entry: extended help
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("item " + std::to_string(c.item));

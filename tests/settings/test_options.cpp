@@ -514,17 +514,16 @@ std::string dump(Due_Options o) {
 }
 
 // Valid values other than the defaults in every field.
-Due_Options distinct_due() {
-  return {{3, 5, 7, 11, 13, 17, 19, 23, 29, 9999}, 0, 1, 300};
-}
+Due_Options distinct_due() { return {{3, 5, 7, 11, 13, 17, 19, 23, 29, 9999}, 0, 1, 300}; }
 
 TEST_F(Options, TheDueOptionsAreWrittenInTheirOwnSectionAndReadBack) {
   due_options = distinct_due();
   Load_Std_Options();
   EXPECT_EQ(dump(due_options), dump(DUE_DEFAULT_OPTIONS));
-  EXPECT_EQ(dump(DUE_DEFAULT_OPTIONS), "Intervall1=1 Intervall2=2 Intervall3=4 Intervall4=8 Intervall5=16 Intervall6=32 "
-                                       "Intervall7=64 Intervall8=128 Intervall9=256 Intervall10=512 NieAbgefragte=1 "
-                                       "Richtung=0 Hoechstens=50 ");
+  EXPECT_EQ(dump(DUE_DEFAULT_OPTIONS),
+            "Intervall1=1 Intervall2=2 Intervall3=4 Intervall4=8 Intervall5=16 Intervall6=32 "
+            "Intervall7=64 Intervall8=128 Intervall9=256 Intervall10=512 NieAbgefragte=1 "
+            "Richtung=0 Hoechstens=50 ");
 
   const LEXITORIUM_OPTIONS written = distinct();
   due_options = distinct_due();
@@ -553,10 +552,9 @@ TEST_F(Options, ADamagedDueValueTakesItsDefaultSilently) {
   };
   const auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
   const Case cases[] = {
-      {"Intervall1", ""},          {"Intervall1", u16(0)},       {"Intervall5", u16(10000)},
-      {"Intervall10", u16(65535)}, {"Intervall3", "\x05"},       {"Intervall3", u16(5) + '\0'},
-      {"NieAbgefragte", u16(2)},   {"Richtung", u16(2)},         {"Richtung", ""},
-      {"Hoechstens", u16(0)},      {"Hoechstens", u16(301)},     {"Hoechstens", "5"},
+      {"Intervall1", ""},     {"Intervall1", u16(0)},        {"Intervall5", u16(10000)}, {"Intervall10", u16(65535)},
+      {"Intervall3", "\x05"}, {"Intervall3", u16(5) + '\0'}, {"NieAbgefragte", u16(2)},  {"Richtung", u16(2)},
+      {"Richtung", ""},       {"Hoechstens", u16(0)},        {"Hoechstens", u16(301)},   {"Hoechstens", "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " of " + std::to_string(c.bytes.size()) + " bytes");

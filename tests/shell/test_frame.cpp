@@ -431,8 +431,8 @@ constexpr Rule kRules[] = {
     {105, false, true, 100}, {110, false, true, 100}, {115, true, false, 100}, {117, true, false, 100},
     {118, true, false, 100}, {405, true, false, 100}, {130, true, true, 100},  {205, true, false, 200},
     {210, true, false, 200}, {505, true, false, 500}, {510, true, false, 500}, {705, true, true, 700},
-    {710, true, true, 700},  {715, true, true, 700},  {720, true, true, 700},
-    {120, true, false, 100}, {515, true, false, 500},
+    {710, true, true, 700},  {715, true, true, 700},  {720, true, true, 700},  {120, true, false, 100},
+    {515, true, false, 500},
 };
 constexpr USHORT kTools[] = {110, 105, 115, 130, 210, 205, 405, 505, 510, 710};
 
@@ -487,18 +487,19 @@ TEST_F(Frame, PulldownFollowsTheFileStateEachTimeItOpens) {
 TEST_F(Frame, MenuAttributesAreFoundInSubmenusOnlyWhenAsked) {
   Build();
   auto query = [](USHORT id, BOOL sub) {
-    return SHORT1FROMMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(static_cast<SHORT>(id), static_cast<SHORT>(sub)),
+    return SHORT1FROMMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR,
+                                   MPFROM2SHORT(static_cast<SHORT>(id), static_cast<SHORT>(sub)),
                                    MPFROMSHORT(MIA_DISABLED)));
   };
-  EXPECT_TRUE(LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(405, TRUE),
-                                    MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
+  EXPECT_TRUE(LONGFROMMR(
+      WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(405, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
   EXPECT_EQ(query(405, TRUE), MIA_DISABLED);
-  EXPECT_FALSE(LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(405, FALSE),
-                                     MPFROM2SHORT(MIA_DISABLED, 0))));
+  EXPECT_FALSE(
+      LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(405, FALSE), MPFROM2SHORT(MIA_DISABLED, 0))));
   EXPECT_EQ(query(405, TRUE), MIA_DISABLED);
   // Unknown ids are ignored.
-  EXPECT_FALSE(LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(999, TRUE),
-                                     MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
+  EXPECT_FALSE(LONGFROMMR(
+      WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(999, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED))));
   EXPECT_EQ(query(999, TRUE), 0);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndMenu, MM_QUERYITEMCOUNT, MPVOID, MPVOID)), 4u);
 }
@@ -534,7 +535,7 @@ TEST_F(Frame, TheElevenAcceleratorsSendTheirCommandsWhateverTheFileState) {
   Build();
   MainWindow w(hwndFrame);
   const std::vector<std::pair<const char*, USHORT>> keys = {
-      {"Alt+X", 130}, {"Ctrl+O", 105}, {"F2", 110},  {"Alt+F3", 115}, {"Ctrl+S", 117}, {"Ctrl+E", 118},
+      {"Alt+X", 130},  {"Ctrl+O", 105}, {"F2", 110}, {"Alt+F3", 115}, {"Ctrl+S", 117}, {"Ctrl+E", 118},
       {"Ctrl+N", 205}, {"Ctrl+B", 210}, {"F5", 505}, {"F6", 510},     {"Ctrl+L", 730},
   };
   for (int file : {0, 1}) {

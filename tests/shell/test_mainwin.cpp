@@ -184,7 +184,8 @@ TEST_F(MainWin, AFailedWriteKeepsTheFileOpenOnSaveCloseAndExit) {
     const std::size_t boxes = driver.boxes().size();
     win.key("Ctrl+S");
     driver.flush();  // error box, no status text
-    const bool save_ok = driver.boxes().size() == boxes + 1 && win.text(hwndStatus).find("gesichert") == std::string::npos;
+    const bool save_ok =
+        driver.boxes().size() == boxes + 1 && win.text(hwndStatus).find("gesichert") == std::string::npos;
     win.key("Alt+F3");
     driver.flush();  // error box, the file stays open
     const bool close_ok = is_file_active == 1 && voc_index == 42;
@@ -279,7 +280,7 @@ TEST_F(MainWin, BuildInformationBox) {
   EXPECT_EQ(box.owner, hwndClient);
   // Three-letter month, day right-aligned in two places, year; hh:mm:ss.
   EXPECT_TRUE(std::regex_match(box.text, std::regex("Datum: (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                                                     "[ 123][0-9] [0-9]{4}  Zeit: [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
+                                                    "[ 123][0-9] [0-9]{4}  Zeit: [0-2][0-9]:[0-5][0-9]:[0-5][0-9]")))
       << box.text;
 }
 

@@ -58,7 +58,9 @@ TEST_F(FileDialogs, NewFileAppendsLxtToTheTypedName) {
   } cases[] = {
       {"ABC", "ABC.LXT", "ABC.LXT"},
       {"VOK.LXT", "VOK.LXT.LXT", "VOK.LXT.LXT"},
-      {"Übung", "Übung.LXT", "\x9a" "bung.LXT"},
+      {"Übung", "Übung.LXT",
+       "\x9a"
+       "bung.LXT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -238,7 +240,9 @@ class Export : public FileDialogs {
     for (const char* w : {"house", "Straße"_cp})
       ASSERT_NE(testing_common::AppendEntry({.foreign1 = w, .trans1 = "Haus"}), nullptr);
   }
-  static constexpr const char* kText = "Haus~~~~house~~\r\nHaus~~~~Stra\xe1" "e~~\r\n";
+  static constexpr const char* kText =
+      "Haus~~~~house~~\r\nHaus~~~~Stra\xe1"
+      "e~~\r\n";
 };
 
 TEST_F(Export, ProposesTheNameWithTxtAndWritesTheList) {
@@ -279,7 +283,8 @@ TEST_F(Export, NamesTooLongForTheExportAreRefused) {
     EXPECT_EQ(Export_File_To_Disk(hwndFrame), -1);
     EXPECT_TRUE(driver.fileDialogs().empty());
     ASSERT_EQ(driver.boxes().size(), 1u);
-    EXPECT_EQ(driver.boxes()[0].text, "Der Name der Vokabeldatei ist für den Export zu lang (höchstens 79 Zeichen)!"_cp);
+    EXPECT_EQ(driver.boxes()[0].text,
+              "Der Name der Vokabeldatei ist für den Export zu lang (höchstens 79 Zeichen)!"_cp);
     EXPECT_EQ(driver.boxes()[0].title, "Fehler!");
   }
   std::strcpy(Current_File_Only, "VOKABELN.LXT");
@@ -295,7 +300,8 @@ TEST_F(Export, NamesTooLongForTheExportAreRefused) {
     EXPECT_EQ(fs::exists(name), fits);
     EXPECT_EQ(driver.boxes().size(), fits ? 0u : 1u);
     if (!fits) {
-      EXPECT_EQ(driver.boxes()[0].text, "Der gewählte Dateiname ist für den Export zu lang (höchstens 199 Zeichen)!"_cp);
+      EXPECT_EQ(driver.boxes()[0].text,
+                "Der gewählte Dateiname ist für den Export zu lang (höchstens 199 Zeichen)!"_cp);
     }
   }
 }

@@ -101,7 +101,7 @@ TEST_F(Import, NoRoomBeyond3000Entries) {
   for (int i = 0; i < VOC_MAX - 2; ++i) ASSERT_NE(add(std::string("w").append(std::to_string(i)).c_str()), nullptr);
   const ImportFile f = judged("a;1\nw5;dup\nb;2\nc;3\n;leer\nd;4\n");
   EXPECT_EQ(verdicts(f), (std::vector<ImportVerdict>{IMPORT_NEW, IMPORT_DUPLICATE, IMPORT_NEW, IMPORT_NO_ROOM,
-                                                      IMPORT_INCOMPLETE, IMPORT_NO_ROOM}));
+                                                     IMPORT_INCOMPLETE, IMPORT_NO_ROOM}));
   EXPECT_EQ(f.counts[IMPORT_NO_ROOM], 2u);
   bool full = true;
   EXPECT_EQ(Append_Import(f, {1, 2, 2024}, &full), 2);
@@ -115,8 +115,12 @@ TEST_F(Import, NoRoomBeyond3000Entries) {
 }
 
 TEST_F(Import, CuttingMakesTooLongLinesNewAndMayMakeThemDuplicates) {
-  const std::string a = "Donaudampfschifffahrtsgesellschaftskapit" "än";  // 42 characters
-  const std::string b = "Donaudampfschifffahrtsgesellschaftskapit" "änsmütze";
+  const std::string a =
+      "Donaudampfschifffahrtsgesellschaftskapit"
+      "än";  // 42 characters
+  const std::string b =
+      "Donaudampfschifffahrtsgesellschaftskapit"
+      "änsmütze";
   const std::string file = a + ";der Kapitän\n" + "kurz;" + std::string(60, 'x') + "\n" + b + ";die Mütze\n";
   const ImportFile whole = judged(file);
   EXPECT_EQ(verdicts(whole), (std::vector<ImportVerdict>{IMPORT_TOO_LONG, IMPORT_TOO_LONG, IMPORT_TOO_LONG}));
@@ -155,7 +159,10 @@ TEST_F(Import, CharacterSetsAndLineEnds) {
     ImportCode code;
   };
   const std::string utf8 = "Bär;der Bär\n\nStraße;die Straße\n";
-  const std::string cp = "B\x84r;der B\x84r\n\nStra\xe1" "e;die Stra\xe1" "e\n";
+  const std::string cp =
+      "B\x84r;der B\x84r\n\nStra\xe1"
+      "e;die Stra\xe1"
+      "e\n";
   auto crlf = [](std::string s) {
     std::string out;
     for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -179,12 +186,19 @@ TEST_F(Import, CharacterSetsAndLineEnds) {
     EXPECT_EQ(f.lines[0].number, 1u);
     EXPECT_EQ(f.lines[1].number, 3u);
     EXPECT_EQ(texts_of(f.lines[0]), (std::vector<std::string>{"B\x84r", "", "der B\x84r", "", "", ""}));
-    EXPECT_EQ(texts_of(f.lines[1]), (std::vector<std::string>{"Stra\xe1" "e", "", "die Stra\xe1" "e", "", "", ""}));
+    EXPECT_EQ(texts_of(f.lines[1]), (std::vector<std::string>{"Stra\xe1"
+                                                              "e",
+                                                              "",
+                                                              "die Stra\xe1"
+                                                              "e",
+                                                              "", "", ""}));
     EXPECT_EQ(verdicts(f), (std::vector<ImportVerdict>{IMPORT_NEW, IMPORT_NEW}));
   }
   // A byte order mark before bytes that are no UTF-8: what cannot be read
   // is not shown as something else.
-  const ImportFile broken = judged("\xEF\xBB\xBF" "B\x84r;Bär\n");
+  const ImportFile broken = judged(
+      "\xEF\xBB\xBF"
+      "B\x84r;Bär\n");
   EXPECT_EQ(broken.code, ImportCode::Utf8Bom);
   EXPECT_EQ(verdicts(broken), (std::vector<ImportVerdict>{IMPORT_NOT_SHOWABLE}));
 }
@@ -222,14 +236,20 @@ TEST_F(Import, QuotedFieldsFollowTheUsualRules) {
     std::vector<std::string> texts;  // record order, code page 850
   };
   const Case cases[] = {
-      {"a semicolon inside quotes", "casa;\"Haus; Gebäude\";das Heim",
+      {"a semicolon inside quotes",
+       "casa;\"Haus; Gebäude\";das Heim",
        {"casa", "", "Haus; Geb\x84ude", "das Heim", "", ""}},
       {"doubled quotes", "\"say \"\"hi\"\"\";\"sag \"\"hallo\"\"\"", {"say \"hi\"", "", "sag \"hallo\"", "", "", ""}},
       {"blanks around fields", "  casa  ;  \" das Haus \"  ; x ", {"casa", "", " das Haus ", "x", "", ""}},
       {"a quote inside an unquoted field", "it's;es ist \"so\"", {"it's", "", "es ist \"so\"", "", "", ""}},
       {"a quote left open ends with the line", "casa;\"das Haus;Heim", {"casa", "", "das Haus;Heim", "", "", ""}},
       {"six columns and more", "a;b;c;d;e;f;g;h", {"a", "f", "b", "c", "d", "e"}},
-      {"a tab inside quotes in a tab list", "casa\t\"das\tHaus\"\tHeim\nx\ty", {"casa", "", "das\xFE" "Haus", "Heim", "", ""}},
+      {"a tab inside quotes in a tab list",
+       "casa\t\"das\tHaus\"\tHeim\nx\ty",
+       {"casa", "",
+        "das\xFE"
+        "Haus",
+        "Heim", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,8 +336,8 @@ TEST_F(Import, TheExportOfAListImportsBackToTheSameTexts) {
   const ImportFile f = judged(text);
   EXPECT_EQ(f.format, ImportFormat::Export);
   EXPECT_EQ(f.code, ImportCode::Cp850);
-  EXPECT_EQ(verdicts(f), (std::vector<ImportVerdict>{IMPORT_NEW, IMPORT_NEW, IMPORT_NEW, IMPORT_NEW,
-                                                      IMPORT_NOT_SHOWABLE}));
+  EXPECT_EQ(verdicts(f),
+            (std::vector<ImportVerdict>{IMPORT_NEW, IMPORT_NEW, IMPORT_NEW, IMPORT_NEW, IMPORT_NOT_SHOWABLE}));
   EXPECT_EQ(Append_Import(f, {1, 1, 2024}), 4);
   const vocrecord* r = head;
   for (std::size_t i = 0; i < 4; ++i, r = r->next) {

@@ -210,9 +210,11 @@ TEST_F(ImportDialog, AFileThatCannotBeReadGivesAnErrorBoxAndChangesNothing) {
   const Case cases[] = {
       {(dir_ / "fehlt.txt").string(), "Die Datei konnte nicht gelesen werden!"},
       {(dir_ / "Ordner").string(), "Die Datei konnte nicht gelesen werden!"},
-      {file("VOK.LXT", std::string(VOC_FILE_RECORD, '\0')), "Die Datei ist keine Textdatei und kann nicht importiert werden!"},
+      {file("VOK.LXT", std::string(VOC_FILE_RECORD, '\0')),
+       "Die Datei ist keine Textdatei und kann nicht importiert werden!"},
       {file("leer.txt", ""), "Die Datei enthält keine Zeilen zum Importieren!"},
-      {file("riesig.txt", std::string(IMPORT_MAX_BYTES + 1, 'x')), "Die Datei ist zu groß für den Import (höchstens 2 MB)!"},
+      {file("riesig.txt", std::string(IMPORT_MAX_BYTES + 1, 'x')),
+       "Die Datei ist zu groß für den Import (höchstens 2 MB)!"},
   };
   const std::vector<std::string> before = snapshot();
   for (const Case& c : cases) {

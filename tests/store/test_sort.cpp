@@ -18,8 +18,7 @@ const SortKey kKeys[] = {
     {"al", mergesort_al,
      [](const vocrecord* a, const vocrecord* b) { return strcmpi(a->fremd_vok_1, b->fremd_vok_1) < 0; }},
     {"wi", mergesort_wi, [](const vocrecord* a, const vocrecord* b) { return knowledge(a) < knowledge(b); }},
-    {"ed", mergesort_ed,
-     [](const vocrecord* a, const vocrecord* b) { return comp_datum(a->input, b->input) > 0; }},
+    {"ed", mergesort_ed, [](const vocrecord* a, const vocrecord* b) { return comp_datum(a->input, b->input) > 0; }},
     {"ld", mergesort_ld,
      [](const vocrecord* a, const vocrecord* b) { return comp_datum(a->last_repeat, b->last_repeat) < 0; }},
 };
@@ -55,8 +54,8 @@ TEST_F(Sort, AgreesWithAStableSortForEveryKeyAndLength) {
         continue;
       }
       for (int i = 0; i < n; ++i) {
-        vocrecord* r = add(words[rng() % 8], static_cast<SHORT>(rng() % 4 + 1),
-                           {static_cast<USHORT>(rng() % 3 + 1), 1, 2000});
+        vocrecord* r =
+            add(words[rng() % 8], static_cast<SHORT>(rng() % 4 + 1), {static_cast<USHORT>(rng() % 3 + 1), 1, 2000});
         r->repeat = static_cast<LONG>(rng() % 4);
         r->repeat_true = static_cast<LONG>(rng() % 3) * (rng() % 7 == 0 ? 1000 : 1);  // knowledge above 200 too
         r->last_repeat = rng() % 3 == 0 ? voc_date{1, 1, 1} : voc_date{static_cast<USHORT>(rng() % 3 + 1), 2, 2001};
@@ -91,12 +90,17 @@ TEST_F(Sort, OneEntryComesBackUnchanged) {
 }
 
 TEST_F(Sort, AlphabeticalFoldsOnlyAToZ) {
-  for (const char* w : {"\x84hnlich", "Zebra", "apfel", "Apfel", "\x8e" "pfel", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz"})
+  for (const char* w : {"\x84hnlich", "Zebra", "apfel", "Apfel",
+                        "\x8e"
+                        "pfel",
+                        "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz"})
     add(w);
   sort_with(mergesort_al);
   // Apfel and apfel are equal and keep their order; umlauts come after z.
-  EXPECT_EQ(ListWords(), (std::vector<std::string>{"apfel", "Apfel", "Zebra", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
-                                                "\x84hnlich", "\x8e" "pfel"}));
+  EXPECT_EQ(ListWords(),
+            (std::vector<std::string>{"apfel", "Apfel", "Zebra", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzz", "\x84hnlich",
+                                      "\x8e"
+                                      "pfel"}));
 }
 
 TEST_F(Sort, KnowledgeAndDates) {
@@ -147,9 +151,12 @@ TEST(Strcmpi, FoldsOnlyAsciiLetters) {
     const char *a, *b;
     int sign;
   } cases[] = {
-      {"apfel", "Apfel", 0}, {"HAUS", "haus", 0},           {"Zebra", "apfel", 1},     {"Zebra", "\x84hnlich", -1},
-      {"\x8e", "\x84", 1},   {"H\x8eUSER", "h\x84user", 1}, {"abc", "abcd", -1},       {"", "", 0},
-      {"[", "a", -1},        {"\xff", "z", 1},              {"Z", "[", 1},
+      {"apfel", "Apfel", 0}, {"HAUS", "haus", 0},
+      {"Zebra", "apfel", 1}, {"Zebra", "\x84hnlich", -1},
+      {"\x8e", "\x84", 1},   {"H\x8eUSER", "h\x84user", 1},
+      {"abc", "abcd", -1},   {"", "", 0},
+      {"[", "a", -1},        {"\xff", "z", 1},
+      {"Z", "[", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.a << "\" vs \"" << c.b << '"');

@@ -156,8 +156,10 @@ TEST_F(VocFile, ThreeThousandEntriesLoadSortAndSave) {
   Read_Record();
   ASSERT_EQ(voc_index, VOC_MAX);
   using Sort = vocrecord* (*)(vocrecord*);
-  const std::pair<const char*, Sort> sorts[] = {{"learning stage", mergesort_ls}, {"alphabetical", mergesort_al},
-                                                {"knowledge", mergesort_wi},      {"entry date", mergesort_ed},
+  const std::pair<const char*, Sort> sorts[] = {{"learning stage", mergesort_ls},
+                                                {"alphabetical", mergesort_al},
+                                                {"knowledge", mergesort_wi},
+                                                {"entry date", mergesort_ed},
                                                 {"last query", mergesort_ld}};
   for (const auto& [name, sort] : sorts) {
     SCOPED_TRACE(name);
@@ -249,10 +251,13 @@ TEST_F(VocFile, CreateFileNeverReplacesAFile) {
 
 TEST_F(VocFile, NamesInCodePage850AndLongNames) {
   // The name is program text; on disk it is UTF-8.
-  use("\x9a" "bung.LXT");
+  use("\x9a"
+      "bung.LXT");
   EXPECT_EQ(CreateFile(Current_File), 0);
   EXPECT_TRUE(fs::exists(dir_ / "Übung.LXT"));
-  EXPECT_STREQ(Current_File_Only, "\x9a" "bung.LXT");
+  EXPECT_STREQ(Current_File_Only,
+               "\x9a"
+               "bung.LXT");
 
   // The longest name part the file system takes works; a longer one fails
   // instead of being cut.
@@ -320,5 +325,5 @@ TEST_F(VocFile, BackupFailuresAreReported) {
   Current_File_Only[CURRENT_FILE_SIZE - 1] = '\0';
   EXPECT_EQ(make_backup(), 1);
   EXPECT_EQ(captured_messages(), (std::vector<std::string>{"Es konnte keine Sicherungskopie angelegt werden!",
-                                                          "Return Code != 0, DosEditName(), *.BAK"}));
+                                                           "Return Code != 0, DosEditName(), *.BAK"}));
 }
