@@ -78,7 +78,8 @@ class Rule {
     const Months::Month& month = months_.Of(last);
     const bool valid = (last.day >= 1) & (last.day <= month.length);
     // Never asked and no date are due today.
-    const LONG due_day = (valid && !never) ? month.before + last.day + interval_[stage] : today_;
+    // A bitwise and, not a branch: which entries have a date follows no pattern.
+    const LONG due_day = (valid & !never) ? month.before + last.day + interval_[stage] : today_;
     const LONG overdue = today_ - due_day;
     return {stage, overdue, never ? never_asked_due_ : overdue >= 0};
   }
