@@ -52,9 +52,8 @@ void Save_Entry(HWND hwnd) {
   const USHORT ids[6] = {NEWENTRY_FOREIGN1, NEWENTRY_FOREIGN2, NEWENTRY_TRANS1,
                          NEWENTRY_TRANS2,   NEWENTRY_TRANS3,   NEWENTRY_TRANS4};
   for (std::size_t t = 0; t < 6; ++t) WinQueryDlgItemText(hwnd, ids[t], VOC_TEXT, texts[t]);
-  const voc_date today = {Current_Date.day, Current_Date.month, Current_Date.year};
-  if (Append_Entry({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, today, Checked_Stage(hwnd)) ==
-      nullptr) {
+  if (Append_Entry({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, Day_Of(Current_Date),
+                   Checked_Stage(hwnd)) == nullptr) {
     DisplayMessage("Ungenügender Hauptspeicher!"_cp);
     return;
   }

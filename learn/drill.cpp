@@ -55,12 +55,6 @@ void Foreign_Side(const vocrecord* r, const char* out[4]) {
   out[3] = kNoForm;
 }
 
-void Show_Number(HWND hwnd, USHORT id, long long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%lld", value);
-  WinSetDlgItemText(hwnd, id, text);
-}
-
 // Right answers in percent of all answers, cut towards zero; 0 when there
 // is no answer to count. Counters typed in by hand may be anything, so the
 // sum can be 0 with answers on both sides, and the product needs 64 bits.
@@ -91,7 +85,7 @@ void Replace_Text(HWND hwnd, USHORT id, const char* text) {
 void Book_Answer(HWND hwnd) {
   vocrecord* r = Position;
   Count_Up(r->repeat);
-  r->last_repeat = {Current_Date.day, Current_Date.month, Current_Date.year};
+  r->last_repeat = Day_Of(Current_Date);
 
   char answer[VOC_TEXT];
   WinQueryDlgItemText(hwnd, DRILL_ANSWER, sizeof answer, answer);
@@ -169,6 +163,12 @@ void Start(HWND hwnd) {
 }
 
 }  // namespace
+
+void Run_Drill() {
+  const HWND drill = WinLoadDlg(HWND_DESKTOP, hwndFrame, Learn_DF_DlgProc, 0, DLG_DRILL, nullptr);
+  WinProcessDlg(drill);
+  WinDestroyWindow(drill);
+}
 
 LONG Update_Query_Form(HWND hwnd) {
   int slot = 0;

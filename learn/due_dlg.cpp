@@ -24,22 +24,6 @@ namespace {
 // While the dialog fills its fields, their changes count nothing.
 bool filling = false;
 
-voc_date Today() { return {Current_Date.day, Current_Date.month, Current_Date.year}; }
-
-bool Is_Checked(HWND hwnd, USHORT id) {
-  return SHORT1FROMMR(WinSendDlgItemMsg(hwnd, id, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
-}
-
-void Set_Check(HWND hwnd, USHORT id, bool on) {
-  WinSendDlgItemMsg(hwnd, id, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), MPVOID);
-}
-
-void Show_Number(HWND hwnd, USHORT id, LONG value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
-  WinSetDlgItemText(hwnd, id, text);
-}
-
 // The whole number in a field, when it holds only digits and lies within
 // min to max; -1 else (empty, letters, blanks, out of range).
 LONG Read_Number(HWND hwnd, USHORT id, LONG min, LONG max) {
@@ -70,7 +54,7 @@ void Show_Counts(HWND hwnd) {
     if (valid[stage]) o.intervall[stage - LS_FIRST] = static_cast<USHORT>(interval);
   }
   o.nie_abgefragte = Is_Checked(hwnd, DUE_NEVER) ? 1 : 0;
-  const due_stats s = Count_Due(head, voc_index, Today(), o);
+  const due_stats s = Count_Due(head, voc_index, Day_Of(Current_Date), o);
   bool all_valid = true;
   for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) {
     if (valid[stage])
@@ -134,7 +118,7 @@ void Begin_Due(HWND hwnd) {
   o.richtung = Is_Checked(hwnd, DUE_FOREIGN_GERMAN) ? FOREIGN_TO_GERMAN : GERMAN_TO_FOREIGN;
 
   std::fill(std::begin(Queries), std::end(Queries), 0);
-  const LONG due = Init_Due_Array(head, voc_index, Today(), o, Queries, count);
+  const LONG due = Init_Due_Array(head, voc_index, Day_Of(Current_Date), o, Queries, count);
   if (due == 0) {
     Show_Information(hwnd, "Heute ist nichts fällig."_cp);
     return;
@@ -145,9 +129,7 @@ void Begin_Due(HWND hwnd) {
   query_options = Query_Options{};
   query_options.anz_abfragen = static_cast<USHORT>(std::min(due, count));
   WinDismissDlg(hwnd, 1);
-  const HWND drill = WinLoadDlg(HWND_DESKTOP, hwndFrame, Learn_DF_DlgProc, 0, DLG_DRILL, nullptr);
-  WinProcessDlg(drill);
-  WinDestroyWindow(drill);
+  Run_Drill();
 }
 
 }  // namespace

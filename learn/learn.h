@@ -69,6 +69,9 @@ static_assert(WM_FOCUS_ANSWER == 4099);
 // Dialog procedure of dialog 1300, loaded with WinLoadDlg (owner hwndFrame)
 // and run with WinProcessDlg; every way out ends it with 1.
 MRESULT Learn_DF_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Runs dialog 1300 owned by the frame until it ends: the drill of the query
+// selection and of the due entries, on the entries chosen in Queries.
+void Run_Drill();
 // Takes the next chosen entry out of Queries (it is in Position afterwards)
 // and shows it with its statistics and the drill's totals. 0 when an entry
 // is shown, 1 when none is left.

@@ -38,12 +38,6 @@ constexpr char kCaption[] = "Vokabeln je Lernstatus";
 // text of up to 30 characters whole, a longer one cut to 28 and "->".
 constexpr std::size_t kTextColumn = 30;
 
-void Show_Number(HWND hwnd, USHORT id, LONG value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
-  WinSetDlgItemText(hwnd, id, text);
-}
-
 // A text in a column of width characters and two blanks behind it: a text
 // that does not fit is cut to width - 2 and marked with "->".
 void Append_Column(std::string& row, const char* text, std::size_t width) {
@@ -69,7 +63,7 @@ std::string Chart_Description(const progress_stats& s) {
 }
 
 void Progress_InitDlg(HWND hwnd) {
-  const voc_date today = {Current_Date.day, Current_Date.month, Current_Date.year};
+  const voc_date today = Day_Of(Current_Date);
   shown = Count_Progress(head, voc_index, today);
   Show_Number(hwnd, PROGRESS_TOTAL, shown.entries);
   Show_Number(hwnd, PROGRESS_NEVER, shown.never_asked);

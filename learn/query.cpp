@@ -34,14 +34,6 @@ constexpr char kBeginDay[] = "25";
 constexpr char kBeginMonth[] = "10";
 constexpr char kBeginYear[] = "1970";
 
-bool Is_Checked(HWND hwnd, USHORT id) {
-  return SHORT1FROMMR(WinSendDlgItemMsg(hwnd, id, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
-}
-
-void Set_Check(HWND hwnd, USHORT id, bool on) {
-  WinSendDlgItemMsg(hwnd, id, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), MPVOID);
-}
-
 void Enable_Date_Controls(HWND hwnd, BOOL enable) {
   for (USHORT id : kDateControls) WinEnableWindow(WinWindowFromID(hwnd, id), enable);
 }
@@ -132,9 +124,7 @@ void Begin_Query(HWND hwnd) {
   }
 
   WinDismissDlg(hwnd, 1);
-  const HWND drill = WinLoadDlg(HWND_DESKTOP, hwndFrame, Learn_DF_DlgProc, 0, DLG_DRILL, nullptr);
-  WinProcessDlg(drill);
-  WinDestroyWindow(drill);
+  Run_Drill();
 }
 
 // WM_CONTROL of dialog 1800.
@@ -155,8 +145,7 @@ void Control(HWND hwnd, USHORT id, USHORT code, MPARAM mp2) {
     // which takes the check mark away.
     case QUERY_TODAY:
       if (code == BN_CLICKED) {
-        Show_Date(hwnd, QUERY_TO_DAY, QUERY_TO_MONTH, QUERY_TO_YEAR,
-                  {Current_Date.day, Current_Date.month, Current_Date.year});
+        Show_Date(hwnd, QUERY_TO_DAY, QUERY_TO_MONTH, QUERY_TO_YEAR, Day_Of(Current_Date));
         Set_Check(hwnd, QUERY_TODAY, true);
       }
       break;

@@ -118,6 +118,16 @@ void Sort_Far(std::vector<Due_Entry>& entries) {
   }
 }
 
+// The counts of each stage, and their total.
+due_stats Stats_Of(const LONG (&per_stage)[LS_LAST + 1]) {
+  due_stats s{};
+  for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) {
+    s.per_stage[stage] = per_stage[stage];
+    s.total += per_stage[stage];
+  }
+  return s;
+}
+
 }  // namespace
 
 LONG Day_Number(voc_date date) {
@@ -133,12 +143,7 @@ due_stats Count_Due(const vocrecord* first, LONG count, voc_date today, const Du
     const Rule::Verdict v = rule.Judge(*r);
     per_stage[v.stage] += v.due;
   }
-  due_stats s{};
-  for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) {
-    s.per_stage[stage] = per_stage[stage];
-    s.total += per_stage[stage];
-  }
-  return s;
+  return Stats_Of(per_stage);
 }
 
 LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Due_Options& o, LONG* positions, LONG max,
@@ -170,13 +175,7 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
     ++per_day[days];
     longest = std::max(longest, days < kNear ? days : 0);
   }
-  if (stats != nullptr) {
-    *stats = due_stats{};
-    for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) {
-      stats->per_stage[stage] = per_stage[stage];
-      stats->total += per_stage[stage];
-    }
-  }
+  if (stats != nullptr) *stats = Stats_Of(per_stage);
 
   // Those due longest first: after the far ones, each number of days from
   // the most down to 0 takes its slots, and its entries fill them in list

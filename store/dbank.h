@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pm/base/dosmem.h"
+#include "pm/base/dostime.h"
 #include "pm/base/os2def.h"
 
 struct voc_date {
@@ -55,6 +56,9 @@ constexpr int LS_COUNT = LS_LAST - LS_FIRST + 1;
 constexpr voc_date NEVER_ASKED = {1, 1, 1};
 // The flag word of every entry the program adds.
 constexpr USHORT STATUS_NEW_ENTRY = 22;
+
+// The day of a date and time, as an entry keeps it.
+constexpr voc_date Day_Of(const DATETIME& d) { return {d.day, d.month, d.year}; }
 
 constexpr bool Same_Day(voc_date a, voc_date b) { return a.day == b.day && a.month == b.month && a.year == b.year; }
 constexpr bool Never_Asked(const vocrecord& r) { return Same_Day(r.last_repeat, NEVER_ASKED); }

@@ -72,8 +72,7 @@ void init(HWND hwnd) {
 
 void take(HWND hwnd) {
   bool full = false;
-  g_preview->imported =
-      Append_Import(g_preview->file, {Current_Date.day, Current_Date.month, Current_Date.year}, &full);
+  g_preview->imported = Append_Import(g_preview->file, Day_Of(Current_Date), &full);
   if (full) DisplayMessage("Ungenügender Hauptspeicher!"_cp);
   WinDismissDlg(hwnd, 1);
 }

@@ -23,6 +23,20 @@ void Init_Message_Box() {
   });
 }
 
+bool Is_Checked(HWND dlg, USHORT id) {
+  return SHORT1FROMMR(WinSendDlgItemMsg(dlg, id, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
+}
+
+void Set_Check(HWND dlg, USHORT id, bool on) {
+  WinSendDlgItemMsg(dlg, id, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), MPVOID);
+}
+
+void Show_Number(HWND dlg, USHORT id, long long value) {
+  char text[24];  // "-9223372036854775808" at most
+  std::snprintf(text, sizeof text, "%lld", value);
+  WinSetDlgItemText(dlg, id, text);
+}
+
 void Show_Information(HWND owner, const char* text, ULONG icon) {
   WinMessageBox(HWND_DESKTOP, owner, text, "Information", ID_MESSAGEBOX, MB_OK | icon | MB_MOVEABLE);
 }

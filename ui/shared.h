@@ -38,6 +38,12 @@ constexpr ULONG ID_MESSAGEBOX = 263;
 // 16448, id 263) owned by hwndFrame.
 void Init_Message_Box();
 
+// Whether the check box or radio button id of dlg is checked; checking it.
+bool Is_Checked(HWND dlg, USHORT id);
+void Set_Check(HWND dlg, USHORT id, bool on);
+// A number as the text of control id of dlg, in decimal.
+void Show_Number(HWND dlg, USHORT id, long long value);
+
 // A box titled "Information" (id 263) with the button OK, owned by owner;
 // icon is MB_INFORMATION or MB_WARNING.
 void Show_Information(HWND owner, const char* text, ULONG icon = MB_INFORMATION);
