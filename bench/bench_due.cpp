@@ -25,6 +25,7 @@
 #include "resources/resources.h"
 #include "settings/options.h"
 #include "store/dbank.h"
+#include "tests/common/entries.h"
 #include "ui/shared.h"
 
 namespace {
@@ -42,9 +43,7 @@ using bench::ThreadSeconds;
 // on a day of the two years before the run: most of them due, over many
 // different days. The list of 10 is its first ten, cut off behind the tenth
 // for the opening of the small dialog and joined again afterwards.
-vocrecord* g_tenth = nullptr;
-vocrecord* g_eleventh = nullptr;
-vocrecord* g_last = nullptr;
+testing_common::ShortList* g_list = nullptr;
 
 void MakeList() {
   if (Reserve_Pool() != 0) {
@@ -63,21 +62,9 @@ void MakeList() {
     if (rng() % 5 != 0)
       z->last_repeat = {static_cast<USHORT>(rng() % 28 + 1), static_cast<USHORT>(rng() % 12 + 1),
                         static_cast<USHORT>(2023 + rng() % 3)};
-    if (k + 1 == kSmall) g_tenth = z;
   }
-  g_last = z;
-}
-
-void UseList(LONG count) {
-  if (count == kSmall) {
-    g_eleventh = g_tenth->next;
-    g_tenth->next = schluss;
-    z = g_tenth;
-  } else if (g_tenth->next == schluss && g_eleventh) {
-    g_tenth->next = g_eleventh;
-    z = g_last;
-  }
-  voc_index = count;
+  static testing_common::ShortList list(kSmall);
+  g_list = &list;
 }
 
 // ---- Counting and ordering against the designed selection ---------------------------------
@@ -99,7 +86,7 @@ double Selection_Pass() {
 }
 
 void BM_select(benchmark::State& state) {
-  UseList(VOC_MAX);
+  g_list->UseWhole();
   query_options = Query_Options{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, QO_WHOLE_FILE, {}, {}, 50};
   constexpr int kRounds = 200;  // one pass takes some microseconds
   double due = 0, selection = 0;
@@ -147,28 +134,22 @@ double Open(std::string* total) {
 void BM_open(benchmark::State& state) {
   double big = 0, small = 0;
   std::string total_big, total_small;
-  bool first_small = true;
-  for (auto _ : state) {
-    double s = 0, b = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((turn == 0) == first_small) {
-        UseList(kSmall);
-        s = Open(&total_small);
-      } else {
-        UseList(VOC_MAX);
-        b = Open(&total_big);
-      }
-    }
-    first_small = !first_small;
-    if (s < 0 || b < 0) {
-      state.SkipWithError("the dialog cannot be built");
-      return;
-    }
-    small += s;
-    big += b;
-    state.SetIterationTime(b);
+  const bool built = bench::InTurns(
+      state,
+      [&] {
+        g_list->UseShort();
+        return Open(&total_small);
+      },
+      [&] {
+        g_list->UseWhole();
+        return Open(&total_big);
+      },
+      small, big);
+  if (!built) {
+    state.SkipWithError("the dialog cannot be built");
+    return;
   }
-  UseList(VOC_MAX);
+  g_list->UseWhole();
   if (total_big != std::to_string(Count_Due(head, VOC_MAX, kToday, due_options).total))
     state.SkipWithError("the dialog shows another number of due entries");
   state.counters["small_ms"] = benchmark::Counter(small * 1e3, benchmark::Counter::kAvgIterations);
@@ -189,7 +170,7 @@ int main(int argc, char** argv) {
   MakeList();
   // The first window of a run pays for fonts and styles: opened once
   // before anything is measured.
-  UseList(kSmall);
+  g_list->UseShort();
   std::string ignored;
   Open(&ignored);
 

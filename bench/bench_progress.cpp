@@ -38,9 +38,7 @@ constexpr double kLimit = 1.2;
 // afterwards: both windows open on lists that stand in memory alike, and
 // making a list between two openings would leave the caches cold for one of
 // them only.
-vocrecord* g_tenth = nullptr;
-vocrecord* g_eleventh = nullptr;
-vocrecord* g_last = nullptr;
+testing_common::ShortList* g_list = nullptr;
 
 void MakeList(LONG count) {
   if (Reserve_Pool() != 0) {
@@ -63,21 +61,9 @@ void MakeList(LONG count) {
       std::fprintf(stderr, "the record pool is full\n");
       std::exit(1);
     }
-    if (k + 1 == kSmall) g_tenth = z;
   }
-  g_last = z;
-}
-
-void UseList(LONG count) {
-  if (count == kSmall) {
-    g_eleventh = g_tenth->next;
-    g_tenth->next = schluss;
-    z = g_tenth;
-  } else if (g_tenth->next == schluss && g_eleventh) {
-    g_tenth->next = g_eleventh;
-    z = g_last;
-  }
-  voc_index = count;
+  static testing_common::ShortList list(kSmall);
+  g_list = &list;
 }
 
 // ---- Opening the window --------------------------------------------------------------
@@ -115,27 +101,20 @@ double Open(std::string* total) {
 void BM_open(benchmark::State& state) {
   double big = 0, small = 0;
   std::string total_big, total_small;
-  bool first_small = true;
-  for (auto _ : state) {
-    // Turn about which opens first, so that neither always follows the other.
-    double s = 0, b = 0;
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((turn == 0) == first_small) {
-        UseList(kSmall);
-        s = Open(&total_small);
-      } else {
-        UseList(VOC_MAX);
-        b = Open(&total_big);
-      }
-    }
-    first_small = !first_small;
-    if (s < 0 || b < 0) {
-      state.SkipWithError("the chart was not painted");
-      return;
-    }
-    small += s;
-    big += b;
-    state.SetIterationTime(b);
+  const bool built = bench::InTurns(
+      state,
+      [&] {
+        g_list->UseShort();
+        return Open(&total_small);
+      },
+      [&] {
+        g_list->UseWhole();
+        return Open(&total_big);
+      },
+      small, big);
+  if (!built) {
+    state.SkipWithError("the chart was not painted");
+    return;
   }
   if (total_small != std::to_string(kSmall) || total_big != std::to_string(VOC_MAX))
     state.SkipWithError("the window shows another number of entries");
@@ -156,7 +135,7 @@ int main(int argc, char** argv) {
   // The first window of a run pays for fonts and styles: opened once
   // before anything is measured.
   MakeList(VOC_MAX);
-  UseList(kSmall);
+  g_list->UseShort();
   std::string ignored;
   Open(&ignored);
 

@@ -38,6 +38,32 @@ double Timed(F&& step) {
   return ThreadSeconds() - t0;
 }
 
+// Runs the two steps of every iteration in turns, the first of the
+// iteration before the other one time and after it the next, so that
+// neither always follows the other; each gives its seconds, or less than 0
+// when it failed. Their seconds add up in small and big, and the iteration
+// takes big's. false, at once, when a step failed.
+template <class Small, class Big>
+bool InTurns(benchmark::State& state, Small&& small_step, Big&& big_step, double& small, double& big) {
+  bool small_first = true;
+  for (auto _ : state) {
+    double s = 0, b = 0;
+    if (small_first) {
+      s = small_step();
+      b = big_step();
+    } else {
+      b = big_step();
+      s = small_step();
+    }
+    small_first = !small_first;
+    if (s < 0 || b < 0) return false;
+    small += s;
+    big += b;
+    state.SetIterationTime(b);
+  }
+  return true;
+}
+
 inline double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());

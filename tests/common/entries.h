@@ -106,4 +106,33 @@ inline std::string ListFault() {
   return "";
 }
 
+// The first entries of a list as a list of their own, and the whole list
+// again, without making either anew: the benchmarks of the windows open one
+// window on each in turns, on records that stand in memory alike.
+class ShortList {
+ public:
+  // Of the list as it stands, whole: its first count entries (1 <= count <
+  // voc_index) become the short list.
+  explicit ShortList(LONG count) : count_(count), whole_(voc_index), last_(z), cut_(head) {
+    for (LONG i = 1; i < count; ++i) cut_ = cut_->next;
+    rest_ = cut_->next;
+  }
+  void UseShort() {
+    cut_->next = schluss;
+    z = cut_;
+    voc_index = count_;
+  }
+  void UseWhole() {
+    cut_->next = rest_;
+    z = last_;
+    voc_index = whole_;
+  }
+
+ private:
+  LONG count_, whole_;
+  vocrecord* last_;
+  vocrecord* cut_;   // the last entry of the short list
+  vocrecord* rest_;  // the entry behind it in the whole list
+};
+
 }  // namespace testing_common

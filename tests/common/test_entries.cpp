@@ -88,3 +88,20 @@ TEST_F(Entries, TheListCheckNamesEveryBrokenInvariant) {
     EXPECT_EQ(ListFault(), c.fault);
   }
 }
+
+// The short list and the whole one in turns, each asked for twice in a row
+// as well: the whole list comes back with every entry.
+TEST_F(Entries, AShortListAndTheWholeOneInTurns) {
+  for (const char* w : {"a", "b", "c", "d", "e"}) ASSERT_NE(AppendEntry({.foreign1 = w}), nullptr);
+  testing_common::ShortList list(2);
+  for (int round = 0; round < 2; ++round) {
+    list.UseShort();
+    list.UseShort();
+    EXPECT_EQ(ListFault(), "");
+    EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "b"}));
+    list.UseWhole();
+    list.UseWhole();
+    EXPECT_EQ(ListFault(), "");
+    EXPECT_EQ(ListWords(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  }
+}
