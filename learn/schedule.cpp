@@ -33,62 +33,74 @@ LONG First_Of(USHORT month, USHORT year) {
 
 // The months met in one pass over the list, each with the day number of its
 // first day and its length: the dates of a list gather in a few months, so
-// most entries find theirs here. 64 months in a row have slots of their own.
+// most entries find theirs here. The months of four years in a row have
+// slots of their own.
 class Months {
  public:
   struct Month {
-    ULONG key;    // year << 16 | month; 0 for an empty slot
-    LONG before;  // the day number of the day before the first
-    LONG length;  // 0 for a month or year that is none
+    ULONG key;        // year << 16 | month
+    LONG before;      // the day number of the day before the first
+    ULONG length;     // 0 for a month or year that is none
+    ULONG never_day;  // 1 in January of year 1 (1.1.1 is never asked), else no day at all
   };
-  const Month& Of(voc_date d) {
-    const ULONG key = static_cast<ULONG>(d.year) << 16 | d.month;
-    Month& m = slots_[(d.year * 12u + d.month) % 64];
-    if (m.key != key) {
-      const LONG length = Month_Length(d.month, d.year);
-      m = {key, length > 0 ? First_Of(d.month, d.year) - 1 : 0, length};
-    }
+  // Every slot starts as month 0 of year 0, which is none.
+  Months() {
+    for (Month& m : slots_) m = {0, 0, 0, kNoDay};
+  }
+  const Month& Of(ULONG key) {
+    Month& m = slots_[(key + (key >> 12)) % 64];  // month + 16 * year
+    if (m.key != key) Fill(m, key);
     return m;
   }
 
  private:
-  Month slots_[64] = {};
+  static void Fill(Month& m, ULONG key) {
+    const auto month = static_cast<USHORT>(key & 0xFFFF);
+    const auto year = static_cast<USHORT>(key >> 16);
+    const LONG length = Month_Length(month, year);
+    m = {key, length > 0 ? First_Of(month, year) - 1 : 0, static_cast<ULONG>(length),
+         month == 1 && year == 1 ? 1u : kNoDay};
+  }
+  static constexpr ULONG kNoDay = 0x10000;  // beyond every day a record can hold
+  Month slots_[64];
 };
 
 // The rule for one pass: today's day number and the interval of each stage.
 class Rule {
  public:
-  Rule(voc_date today, const Due_Options& o) : today_(Day_Number(today)), never_asked_due_(o.nie_abgefragte != 0) {
+  Rule(voc_date today, const Due_Options& o) : today_(Day_Number(today)), never_asked_(o.nie_abgefragte != 0 ? 0 : -1) {
     for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) interval_[stage] = o.intervall[stage - LS_FIRST];
   }
   LONG Today() const { return today_; }
 
-  // The stage the entry counts at (its own, 1 for one outside 1 to 10), the
-  // days since it became due (0 for one due today, below 0 for one not due
-  // yet) and whether it is due.
+  // The stage the entry counts at (its own, 1 for one outside 1 to 10) and
+  // the days since it became due: 0 for one due today, below 0 for one not
+  // due yet; an entry is due at 0 days and more.
   struct Verdict {
     SHORT stage;
     LONG overdue;
-    bool due;
   };
-  Verdict Judge(const vocrecord& r) {
+  // Every entry of a pass comes through here, so it is kept to a few
+  // instructions: one look-up of its month, which also tells a never asked
+  // entry, and no division.
+  Verdict Judge(const vocrecord& r) const {
     const SHORT stage = r.ls >= LS_FIRST && r.ls <= LS_LAST ? r.ls : LS_FIRST;
     const voc_date last = r.last_repeat;
-    const bool never = (last.day == 1) & (last.month == 1) & (last.year == 1);
-    const Months::Month& month = months_.Of(last);
-    const bool valid = (last.day >= 1) & (last.day <= month.length);
-    // Never asked and no date are due today.
-    // A bitwise and, not a branch: which entries have a date follows no pattern.
-    const LONG due_day = (valid & !never) ? month.before + last.day + interval_[stage] : today_;
-    const LONG overdue = today_ - due_day;
-    return {stage, overdue, never ? never_asked_due_ : overdue >= 0};
+    const Months::Month& month = months_.Of(static_cast<ULONG>(last.year) << 16 | last.month);
+    const bool never = last.day == month.never_day;
+    // A date that is none (a day 0 wraps round) is due today, a never asked
+    // entry today or not at all.
+    const bool dated = static_cast<ULONG>(last.day - 1) < month.length;
+    const LONG undated = never ? never_asked_ : 0;
+    const LONG late = today_ - (month.before + last.day + interval_[stage]);
+    return {stage, (dated & !never) ? late : undated};
   }
 
  private:
   LONG today_;
   LONG interval_[LS_LAST + 1] = {};
-  bool never_asked_due_;
-  Months months_;
+  LONG never_asked_;  // the overdue days of a never asked entry: 0 when it is due, else -1
+  mutable Months months_;
 };
 
 struct Due_Entry {
@@ -99,7 +111,7 @@ struct Due_Entry {
 // Entries due for fewer days than this are ordered by counting them day by
 // day; those due longer (years of rest, dates typed in by hand) are sorted
 // apart, ahead of them.
-constexpr LONG kNear = 2048;
+constexpr LONG kNear = 1024;
 
 // Sorts the entries by overdue days, most first, stably: one byte of the
 // days at a time from the lowest (a radix sort, linear in the number of
@@ -141,7 +153,7 @@ due_stats Count_Due(const vocrecord* first, LONG count, voc_date today, const Du
   const vocrecord* r = first;
   for (LONG position = 1; position <= count; ++position, r = r->next) {
     const Rule::Verdict v = rule.Judge(*r);
-    per_stage[v.stage] += v.due;
+    per_stage[v.stage] += v.overdue >= 0;
   }
   return Stats_Of(per_stage);
 }
@@ -159,30 +171,28 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
     due = more.data();
   }
   LONG per_stage[LS_LAST + 1] = {};
-  // The due entries for each number of days below kNear; at [kNear] those
-  // due longer, at [kNear + 1] the entries that are not due.
-  LONG per_day[kNear + 2] = {};
-  LONG longest = 0;
+  // The entries for each number of days overdue below kNear; at [kNear]
+  // those due longer together with those not due (below 0, turned round).
+  LONG per_day[kNear + 1] = {};
   LONG n = 0;
   const vocrecord* r = first;
   for (LONG position = 1; position <= count; ++position, r = r->next) {
     const Rule::Verdict v = rule.Judge(*r);
+    const bool is_due = v.overdue >= 0;
     // Written for every entry, kept for the due ones.
     due[n] = {v.overdue, position};
-    n += v.due;
-    per_stage[v.stage] += v.due;
-    const LONG days = v.due ? std::min(v.overdue, kNear) : kNear + 1;
-    ++per_day[days];
-    longest = std::max(longest, days < kNear ? days : 0);
+    n += is_due;
+    per_stage[v.stage] += is_due;
+    ++per_day[std::min(static_cast<ULONG>(v.overdue), static_cast<ULONG>(kNear))];
   }
   if (stats != nullptr) *stats = Stats_Of(per_stage);
 
   // Those due longest first: after the far ones, each number of days from
   // the most down to 0 takes its slots, and its entries fill them in list
   // order.
-  const LONG far = per_day[kNear];
+  const LONG far = per_day[kNear] - (count - n);
   LONG next = far;
-  for (LONG days = longest; days >= 0; --days) {
+  for (LONG days = kNear - 1; days >= 0; --days) {
     const LONG entries = per_day[days];
     per_day[days] = next;
     next += entries;
