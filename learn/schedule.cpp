@@ -5,9 +5,9 @@
 
 // Counting and ordering run over the whole list whenever the dialog opens,
 // an interval changes or a drill starts, so the work for one entry is kept
-// small: the day number of its last query comes from a small table of the
-// months met so far, which also knows each month's length, and the order is
-// a counting sort on the days an entry is overdue.
+// small: how many days lie between its last query and today comes from a
+// small table of the months met so far, which also knows each month's
+// length, and the order is a counting sort on the days an entry is overdue.
 
 namespace {
 
@@ -31,20 +31,20 @@ LONG First_Of(USHORT month, USHORT year) {
          (month > 2 && Leap_Year(year) ? 1 : 0);
 }
 
-// The months met in one pass over the list, each with the day number of its
-// first day and its length: the dates of a list gather in a few months, so
+// The months met in one pass over the list, each with the days from its
+// first day to today and its length: the dates of a list gather in a few months, so
 // most entries find theirs here. The months of four years in a row have
 // slots of their own.
 class Months {
  public:
   struct Month {
     ULONG key;        // year << 16 | month
-    LONG before;      // the day number of the day before the first
+    LONG age;         // today's day number less that of the day before the first
     ULONG length;     // 0 for a month or year that is none
     ULONG never_day;  // 1 in January of year 1 (1.1.1 is never asked), else no day at all
   };
   // Every slot starts as month 0 of year 0, which is none.
-  Months() {
+  explicit Months(LONG today) : today_(today) {
     for (Month& m : slots_) m = {0, 0, 0, kNoDay};
   }
   const Month& Of(ULONG key) {
@@ -54,24 +54,25 @@ class Months {
   }
 
  private:
-  static void Fill(Month& m, ULONG key) {
+  void Fill(Month& m, ULONG key) const {
     const auto month = static_cast<USHORT>(key & 0xFFFF);
     const auto year = static_cast<USHORT>(key >> 16);
     const LONG length = Month_Length(month, year);
-    m = {key, length > 0 ? First_Of(month, year) - 1 : 0, static_cast<ULONG>(length),
+    m = {key, length > 0 ? today_ - (First_Of(month, year) - 1) : 0, static_cast<ULONG>(length),
          month == 1 && year == 1 ? 1u : kNoDay};
   }
   static constexpr ULONG kNoDay = 0x10000;  // beyond every day a record can hold
+  LONG today_;
   Month slots_[64];
 };
 
-// The rule for one pass: today's day number and the interval of each stage.
+// The rule for one pass: the interval of each stage, and the months met.
 class Rule {
  public:
-  Rule(voc_date today, const Due_Options& o) : today_(Day_Number(today)), never_asked_(o.nie_abgefragte != 0 ? 0 : -1) {
+  Rule(voc_date today, const Due_Options& o)
+      : never_asked_(o.nie_abgefragte != 0 ? 0 : -1), months_(Day_Number(today)) {
     for (int stage = LS_FIRST; stage <= LS_LAST; ++stage) interval_[stage] = o.intervall[stage - LS_FIRST];
   }
-  LONG Today() const { return today_; }
 
   // The stage the entry counts at (its own, 1 for one outside 1 to 10) and
   // the days since it became due: 0 for one due today, below 0 for one not
@@ -92,12 +93,11 @@ class Rule {
     // entry today or not at all.
     const bool dated = static_cast<ULONG>(last.day - 1) < month.length;
     const LONG undated = never ? never_asked_ : 0;
-    const LONG late = today_ - (month.before + last.day + interval_[stage]);
+    const LONG late = month.age - last.day - interval_[stage];
     return {stage, (dated & !never) ? late : undated};
   }
 
  private:
-  LONG today_;
   LONG interval_[LS_LAST + 1] = {};
   LONG never_asked_;  // the overdue days of a never asked entry: 0 when it is due, else -1
   mutable Months months_;
@@ -196,6 +196,12 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
     const LONG entries = per_day[days];
     per_day[days] = next;
     next += entries;
+  }
+  if (far == 0 && n <= max) {
+    // The common case, every entry due for less than kNear days and room
+    // for all: nothing to look at but the day.
+    for (LONG i = 0; i < n; ++i) positions[per_day[due[i].overdue]++] = due[i].position;
+    return n;
   }
   std::vector<Due_Entry> far_ones;
   for (LONG i = 0; i < n; ++i) {
