@@ -60,16 +60,18 @@ void translation(std::string& out, const char* id, std::string_view text, const 
   if (graded) {
     const vocrecord& r = *graded;
     char grade[400];
-    std::snprintf(grade, sizeof grade,
-                  "        <grade fromid=\"1\">\n"
-                  "          <currentgrade>%d</currentgrade>\n"
-                  "          <count>%ld</count>\n"
-                  "          <errorcount>%ld</errorcount>\n"
-                  "          <date>%04u-%02u-%02uT00:00:00</date>\n"
-                  "        </grade>\n",
-                  r.ls - 1, static_cast<long>(r.repeat_true) + r.repeat_false, static_cast<long>(r.repeat_false),
-                  r.last_repeat.year, r.last_repeat.month, r.last_repeat.day);
-    out += grade;
+    int n = std::snprintf(grade, sizeof grade,
+                          "        <grade fromid=\"1\">\n"
+                          "          <currentgrade>%d</currentgrade>\n"
+                          "          <count>%ld</count>\n"
+                          "          <errorcount>%ld</errorcount>\n",
+                          r.ls - 1, static_cast<long>(r.repeat_true) + r.repeat_false, static_cast<long>(r.repeat_false));
+    if (!Never_Asked(r))
+      n += std::snprintf(grade + n, sizeof grade - static_cast<std::size_t>(n),
+                         "          <date>%04u-%02u-%02uT00:00:00</date>\n", r.last_repeat.year, r.last_repeat.month,
+                         r.last_repeat.day);
+    out.append(grade, static_cast<std::size_t>(n));
+    out += "        </grade>\n";
   }
   out += "      </translation>\n";
 }
@@ -121,7 +123,8 @@ std::string Exchange_Kvtml_Text(const std::string& title) {
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next) {
     text += "    <entry id=\"" + std::to_string(i) + "\">\n";
-    translation(text, "0", text_of(r->fremd_vok_1), Never_Asked(*r) ? nullptr : r);
+    // Only an entry as new as a new one (never asked, stage 1) has no grade.
+    translation(text, "0", text_of(r->fremd_vok_1), Never_Asked(*r) && r->ls == LS_FIRST ? nullptr : r);
     if (r->fremd_vok_2[0] != '\0') translation(text, "0", text_of(r->fremd_vok_2), nullptr);
     const char* meanings[] = {r->trans_1, r->trans_2, r->trans_3, r->trans_4};
     std::size_t last = 1;  // the first meaning always, the others up to the last one written

@@ -13,10 +13,10 @@
 //   meaning as the first translations of their identifiers and the second
 //   form and meanings 2 to 4 as further translations of the same
 //   identifiers (up to the last that is not empty), and the learning state
-//   of an entry that was asked as the grade of its foreign form: stage - 1,
-//   right + wrong answers as count, wrong ones as errorcount, the last query
-//   as date. Control characters, which XML cannot hold, are written as
-//   blanks.
+//   as the grade of its foreign form: stage - 1, right + wrong answers as
+//   count, wrong ones as errorcount, the last query as date. An entry never
+//   asked has no date in its grade, and none at all at stage 1. Control
+//   characters, which XML cannot hold, are written as blanks.
 // The import (store/import.h) reads both back.
 #pragma once
 

@@ -395,7 +395,7 @@ bool parse_kvtml(std::string_view bytes, ImportFile& file) {
           entries.emplace_back();
       } else if (!entries.empty() && at({"kvtml", "entries", "entry", "translation"})) {
         if (file.entries == entries.size()) entries.back().push_back({xml.Attribute("id"), {}, {}});
-      } else if (path.size() == 6 && path[5] == "grade" && path[3] == "translation" && path[1] == "entries" &&
+      } else if (path.size() == 5 && path[4] == "grade" && path[3] == "translation" && path[1] == "entries" &&
                  file.entries == entries.size() && !entries.back().empty()) {
         entries.back().back().grades.push_back({xml.Attribute("fromid")});
       }
@@ -406,13 +406,13 @@ bool parse_kvtml(std::string_view bytes, ImportFile& file) {
       ids.back().name = chars;
     } else if (at({"kvtml", "identifiers", "identifier", "locale"}) && !ids.empty()) {
       ids.back().locale = chars;
-    } else if (path.size() == 5 && path[4] == "text" && at({"kvtml", "entries", "entry", "translation", "text"}) &&
-               file.entries == entries.size() && !entries.back().empty()) {
+    } else if (at({"kvtml", "entries", "entry", "translation", "text"}) && file.entries == entries.size() &&
+               !entries.back().empty()) {
       entries.back().back().text = chars;
-    } else if (path.size() == 7 && path[5] == "grade" && path[3] == "translation" && path[1] == "entries" &&
+    } else if (path.size() == 6 && path[4] == "grade" && path[3] == "translation" && path[1] == "entries" &&
                file.entries == entries.size() && !entries.back().empty() && !entries.back().back().grades.empty()) {
       KvGrade& g = entries.back().back().grades.back();
-      const std::string& leaf = path[6];
+      const std::string& leaf = path[5];
       if (leaf == "currentgrade" || leaf == "currentgradeint")
         g.grade = whole_number(chars);
       else if (leaf == "count")
@@ -506,7 +506,8 @@ ImportFile Parse_Import(std::string_view bytes) {
     ImportFile kvtml;
     kvtml.code = file.code == ImportCode::Cp850 ? ImportCode::Utf8 : file.code;  // XML says its own
     kvtml.format = ImportFormat::Kvtml;
-    if (parse_kvtml(bytes, kvtml)) return kvtml;
+    // Blanks before the XML declaration are forgiven.
+    if (parse_kvtml(bytes.substr(first), kvtml)) return kvtml;
   }
 
   // The non-empty lines with their numbers; what decides the format.

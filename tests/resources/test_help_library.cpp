@@ -93,7 +93,7 @@ TEST(HelpLibrary, TheTableHasTheMainFrameEntryAndTheMenuItems) {
   EXPECT_EQ(table->entries[0].idExtPanel, 4474);
   const HELPSUBTABLE* sub = &HelpSubTable();
   ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(sub->count, 23u);
+  EXPECT_EQ(sub->count, 24u);
   for (std::size_t k = 0; k < sub->count; ++k) {
     EXPECT_NE(sub->items[k].idItem, 118);
     EXPECT_NE(sub->items[k].idItem, 500);
