@@ -3,9 +3,28 @@
 #include <QByteArray>
 #include <QXmlStreamReader>
 
+namespace {
+
+// UTF-8 of a view into the reader, into a buffer that is reused; names and
+// most texts are ASCII, which needs no conversion of its own.
+void ToUtf8(QStringView view, std::string& out) {
+  out.clear();
+  for (QChar c : view) {
+    if (c.unicode() >= 0x80) {
+      const QByteArray utf8 = view.toUtf8();
+      out.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+      return;
+    }
+    out += static_cast<char>(c.unicode());
+  }
+}
+
+}  // namespace
+
 struct XmlPull::Impl {
   QXmlStreamReader reader;
   std::string name, chars, error;
+  bool charsMade = false;  // chars holds the text of the current token
   int depth = 0;
   bool over = false;
 
@@ -22,6 +41,8 @@ XmlPull::XmlPull(std::string_view document) : impl_(std::make_unique<Impl>()) {
   // Nothing declared in the document is expanded (a DTD with declarations
   // is refused below); this bounds what could be all the same.
   impl_->reader.setEntityExpansionLimit(0);
+  // The formats read have no namespaces; names are taken as they stand.
+  impl_->reader.setNamespaceProcessing(false);
 }
 
 XmlPull::~XmlPull() = default;
@@ -33,14 +54,14 @@ XmlPull::Token XmlPull::Next() {
     switch (m.reader.readNext()) {
       case QXmlStreamReader::StartElement:
         if (++m.depth > XML_MAX_DEPTH) return m.fail("elements nested too deeply");
-        m.name = m.reader.name().toString().toStdString();
+        ToUtf8(m.reader.name(), m.name);
         return Start;
       case QXmlStreamReader::EndElement:
         --m.depth;
-        m.name = m.reader.name().toString().toStdString();
+        ToUtf8(m.reader.name(), m.name);
         return End;
       case QXmlStreamReader::Characters:
-        m.chars = m.reader.text().toString().toStdString();
+        m.charsMade = false;  // made when asked for
         return Text;
       case QXmlStreamReader::DTD:
         if (!m.reader.entityDeclarations().isEmpty() || !m.reader.notationDeclarations().isEmpty())
@@ -67,7 +88,13 @@ std::string XmlPull::Attribute(std::string_view name) const {
   return value.toString().toStdString();
 }
 
-const std::string& XmlPull::Chars() const { return impl_->chars; }
+const std::string& XmlPull::Chars() const {
+  if (!impl_->charsMade) {
+    ToUtf8(impl_->reader.text(), impl_->chars);
+    impl_->charsMade = true;
+  }
+  return impl_->chars;
+}
 
 int XmlPull::Depth() const { return impl_->depth; }
 
