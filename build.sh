@@ -33,6 +33,24 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The KVTML examples that Debian's kwordquiz package ships, for the tests
+# that read files of another program: the package is downloaded (not
+# installed) and unpacked into build/kwordquiz, where the tests look.
+fetch_kvtml_examples() {
+  local dir=build/kwordquiz
+  [ -f "$dir/usr/share/kwordquiz/examples/example.kvtml" ] && return 0
+  rm -rf "$dir" && mkdir -p "$dir/deb"
+  local sudo=() apt=(apt-get download -q)
+  # As root, apt would hand the download to its own user, which cannot write here.
+  if [ "$(id -u)" -eq 0 ]; then apt+=(-o APT::Sandbox::User=root); else sudo=(sudo); fi
+  if ! (cd "$dir/deb" && "${apt[@]}" kwordquiz); then
+    # A fresh machine may not know the package yet.
+    "${sudo[@]}" apt-get update -q
+    (cd "$dir/deb" && "${apt[@]}" kwordquiz)
+  fi
+  dpkg-deb -x "$dir"/deb/kwordquiz_*.deb "$dir"
+}
+
 # The program's build, shared by both commands; warnings are errors where we
 # build.
 RELEASE=(build/release -DCMAKE_BUILD_TYPE=Release -DLEXITO_WERROR=ON)
@@ -56,6 +74,7 @@ case "${1:-}" in
     # The printing tests print on a CUPS queue of their own; here they must
     # not skip for want of it.
     export LEXITO_REQUIRE_CUPS=1
+    fetch_kvtml_examples
     # GCC in Release and (with the sanitizers) Debug, clang as well.
     configure_and_build "${RELEASE[@]}"
     ctest --test-dir build/release --output-on-failure -j"$(nproc)"

@@ -19,6 +19,7 @@ constexpr MenuItemTemplate kFile[] = {
     {CMD_SAVE, kText, "S~ichern\tStrg+S"_cp, nullptr, 0},
     {CMD_EXPORT, kText, "~Exportieren...\tStrg+E"_cp, nullptr, 0},
     {CMD_IMPORT, kText, "~Importieren..."_cp, nullptr, 0},
+    {CMD_EXCHANGE, kText, "Für ~andere Programme exportieren..."_cp, nullptr, 0},
     {CMD_PRINT, kText, "~Drucken...\tStrg+P"_cp, nullptr, 0},
     {CMD_SEPARATOR, MIS_SEPARATOR, nullptr, nullptr, 0},
     {CMD_EXIT, kText, "E~xit\tAlt+X"_cp, nullptr, 0},

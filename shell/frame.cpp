@@ -105,6 +105,7 @@ constexpr USHORT kNeedFile[] = {CMD_CLOSE,
                                 CMD_EXPORT,
                                 CMD_PROGRESS,
                                 CMD_IMPORT,
+                                CMD_EXCHANGE,
                                 CMD_DUE};
 constexpr USHORT kNeedNoFile[] = {CMD_OPEN, CMD_NEW};
 constexpr USHORT kAlways[] = {CMD_EXIT, CMD_HELP_INDEX, CMD_HELP_GENERAL, CMD_HELP_USING, CMD_PRODUCT_INFO};

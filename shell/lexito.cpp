@@ -173,6 +173,11 @@ bool command(HWND hwnd, USHORT id) {
     case CMD_IMPORT:
       Import_Vocabulary();
       return true;
+    case CMD_EXCHANGE:
+      if (!Check_File_Active()) return true;
+      PostStatusText(Exchange_File_To_Disk(hwndFrame) == -1 ? "Vokabel-Datei wurde nicht exportiert"
+                                                            : "Vokabel-Datei wurde exportiert");
+      return true;
 
     // Printing.
     case CMD_PRINT:

@@ -8,11 +8,13 @@
 
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
+#include "pm/xml/xmlpull.h"
 
 namespace {
 
 constexpr char kUnshowable = '\xFE';  // stands in the shown text for a character that cannot be stored
 constexpr std::size_t kText = VOC_TEXT - 1;
+constexpr std::size_t kListFields = 6;  // the fields of a list line that are kept
 
 // ---- Characters ------------------------------------------------------------------
 
@@ -98,11 +100,155 @@ void split_export(std::string_view line, ImportCode code, ImportLine& out) {
   }
 }
 
-bool blank(char c, char separator) { return c == ' ' || (c == '\t' && separator != '\t'); }
+bool blank(char c, char separator) { return (c == ' ' || c == '\t') && c != separator; }
 
-// A list line: fields between separators, quoted fields as usual.
-void split_list(std::string_view line, char separator, ImportCode code, ImportLine& out, std::string& raw) {
-  std::size_t pos = 0;
+// ---- HTML fields -----------------------------------------------------------------
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The character of an entity's name ("amp", "#233", "#xE9"); 0 for none.
+char32_t entity(std::string_view name) {
+  if (name == "nbsp") return ' ';  // a blank to whoever types the answer
+  if (name == "amp") return '&';
+  if (name == "lt") return '<';
+  if (name == "gt") return '>';
+  if (name == "quot") return '"';
+  if (name.size() < 2 || name[0] != '#') return 0;
+  const bool hex = name[1] == 'x' || name[1] == 'X';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  if (digits.empty() || digits.size() > 8) return 0;
+  char32_t c = 0;
+  for (char d : digits) {
+    int v;
+    if (d >= '0' && d <= '9')
+      v = d - '0';
+    else if (hex && d >= 'a' && d <= 'f')
+      v = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F')
+      v = d - 'A' + 10;
+    else
+      return 0;
+    c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
+  }
+  // Characters that cannot stand in text come out as one that is not shown.
+  return c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The text of an HTML field, in the file's code: tags dropped ("<br>" a
+// blank), entities decoded, "[sound:...]" dropped, blanks at the ends off.
+std::string html_text(std::string_view raw, ImportCode code) {
+  std::string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size();) {
+    const char c = raw[i];
+    if (c == '<') {
+      const std::size_t end = raw.find('>', i);
+      if (end != std::string_view::npos) {
+        const std::string tag = lower(raw.substr(i + 1, std::min<std::size_t>(end - i - 1, 3)));
+        if (tag.starts_with("br") && (tag.size() == 2 || tag[2] == ' ' || tag[2] == '/')) out += ' ';
+        i = end + 1;
+        continue;
+      }
+    } else if (c == '&') {
+      const std::size_t end = raw.find(';', i);
+      if (end != std::string_view::npos && end - i <= 10) {
+        if (const char32_t e = entity(raw.substr(i + 1, end - i - 1))) {
+          if (code == ImportCode::Cp850) {
+            const int b = cp850::from_unicode(e);
+            out += static_cast<char>(b < 0 ? 0x7F : b);  // 0x7F: not showable
+          } else {
+            append_utf8(out, e);
+          }
+          i = end + 1;
+          continue;
+        }
+      }
+    } else if (c == '[' && raw.substr(i, 7) == "[sound:") {
+      const std::size_t end = raw.find(']', i);
+      if (end != std::string_view::npos) {
+        i = end + 1;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+// ---- Lists -----------------------------------------------------------------
+
+// What the header lines of a list say.
+struct ListHeaders {
+  char separator = 0;  // 0: none named
+  bool html = false;
+  std::vector<bool> skipped;  // columns left out, from 0
+  bool skips(std::size_t column) const { return column < skipped.size() && skipped[column]; }
+};
+
+void header_line(std::string_view line, ListHeaders& h) {
+  line.remove_prefix(1);  // "#"
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  auto trim = [](std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+  };
+  const std::string key = lower(trim(line.substr(0, colon)));
+  const std::string_view raw = line.substr(colon + 1);
+  const std::string value = lower(trim(raw));
+  if (key == "separator") {
+    static constexpr std::pair<const char*, char> kNames[] = {
+        {"tab", '\t'}, {"comma", ','}, {"semicolon", ';'}, {"pipe", '|'}, {"space", ' '}};
+    for (const auto& [name, c] : kNames)
+      if (value == name) h.separator = c;
+    if (h.separator == 0 && raw.size() == 1) h.separator = raw[0];  // the character itself, a blank too
+    if (h.separator == 0 && value.size() == 1) h.separator = value[0];
+  } else if (key == "html") {
+    h.html = value == "true";
+  } else if (key == "guid column" || key == "notetype column" || key == "deck column" || key == "tags column") {
+    std::size_t column = 0;
+    for (char d : value) {
+      if (d < '0' || d > '9' || column > 1000) return;
+      column = column * 10 + static_cast<std::size_t>(d - '0');
+    }
+    if (column == 0 || column > 1000) return;
+    if (h.skipped.size() < column) h.skipped.resize(column);
+    h.skipped[column - 1] = true;
+  }
+}
+
+// A list line: fields between separators, quoted fields as usual; the
+// columns the headers leave out are not counted.
+void split_list(std::string_view line, const ListHeaders& h, char separator, ImportCode code, ImportLine& out,
+                std::string& raw) {
+  std::size_t pos = 0, column = 0;
   out.count = 0;
   for (;;) {
     raw.clear();
@@ -138,18 +284,189 @@ void split_list(std::string_view line, char separator, ImportCode code, ImportLi
       raw.append(text);
       pos = end;
     }
-    if (out.count < out.fields.size()) decode_field(raw, code, out.fields[out.count]);
-    ++out.count;
+    if (!h.skips(column++)) {
+      if (out.count < kListFields) decode_field(h.html ? html_text(raw, code) : raw, code, out.fields[out.count]);
+      ++out.count;
+    }
     if (pos >= line.size()) break;
     ++pos;  // the separator; one at the very end leaves an empty last field
   }
 }
 
-std::string fold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+// ---- KVTML -------------------------------------------------------------------
+
+bool says_german(std::string_view value) {
+  const std::string v = lower(value);
+  return v == "de" || v.starts_with("de_") || v.starts_with("de-") || v == "german" || v == "deutsch";
+}
+
+// A number of up to nine digits; -1 for anything else.
+long whole_number(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  if (s.empty() || s.size() > 9) return -1;
+  long n = 0;
+  for (char d : s) {
+    if (d < '0' || d > '9') return -1;
+    n = n * 10 + (d - '0');
+  }
+  return n;
+}
+
+// "YYYY-MM-DD..." as a day; never asked for anything else.
+voc_date kvtml_date(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-') return NEVER_ASKED;
+  const long y = whole_number(s.substr(0, 4)), m = whole_number(s.substr(5, 2)), d = whole_number(s.substr(8, 2));
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > 31) return NEVER_ASKED;
+  return {static_cast<USHORT>(d), static_cast<USHORT>(m), static_cast<USHORT>(y)};
+}
+
+struct KvGrade {
+  std::string from;
+  long grade = 0, count = 0, errors = 0;
+  voc_date date = NEVER_ASKED;
+};
+struct KvTranslation {
+  std::string id, text;
+  std::vector<KvGrade> grades;
+};
+struct KvIdentifier {
+  std::string id, name, locale;
+};
+
+ImportState state_of(const KvGrade& g) {
+  ImportState s;
+  s.stage = static_cast<SHORT>(g.grade <= 0 ? LS_FIRST : std::min<long>(g.grade + 1, LS_LAST));
+  s.wrong = g.errors;
+  s.right = g.count > g.errors ? g.count - g.errors : 0;
+  s.last = g.date;
+  return s;
+}
+
+// Reads a document whose root is "kvtml" into file; false when it is none.
+bool parse_kvtml(std::string_view bytes, ImportFile& file) {
+  XmlPull xml(bytes);
+  std::vector<std::string> path;  // the elements open
+  std::string chars;              // text of the innermost element
+  std::vector<KvIdentifier> ids;
+  std::vector<std::vector<KvTranslation>> entries;
+  auto at = [&path](std::initializer_list<const char*> names) {
+    if (path.size() != names.size()) return false;
+    std::size_t i = 0;
+    for (const char* n : names)
+      if (path[i++] != n) return false;
+    return true;
+  };
+  bool root = false;
+  for (;;) {
+    const XmlPull::Token t = xml.Next();
+    if (t == XmlPull::Done) break;
+    if (t == XmlPull::Failed) {
+      file.broken = true;
+      return root || bytes.find("<kvtml") != std::string_view::npos;
+    }
+    if (t == XmlPull::Text) {
+      if (path.size() >= 4) chars += xml.Chars();
+      continue;
+    }
+    if (t == XmlPull::Start) {
+      if (!root) {
+        if (xml.Name() != "kvtml") return false;
+        root = true;
+        const std::string version = xml.Attribute("version");
+        if (version != "2" && !version.starts_with("2.")) {
+          file.broken = true;
+          return true;
+        }
+      }
+      path.push_back(xml.Name());
+      chars.clear();
+      if (at({"kvtml", "identifiers", "identifier"})) {
+        ids.push_back({xml.Attribute("id"), {}, {}});
+      } else if (at({"kvtml", "entries", "entry"})) {
+        ++file.entries;
+        if (entries.size() == IMPORT_MAX_LINES)
+          file.tooManyLines = true;
+        else
+          entries.emplace_back();
+      } else if (!entries.empty() && at({"kvtml", "entries", "entry", "translation"})) {
+        if (file.entries == entries.size()) entries.back().push_back({xml.Attribute("id"), {}, {}});
+      } else if (path.size() == 5 && path[4] == "grade" && path[3] == "translation" && path[1] == "entries" &&
+                 file.entries == entries.size() && !entries.back().empty()) {
+        entries.back().back().grades.push_back({xml.Attribute("fromid")});
+      }
+      continue;
+    }
+    // End of an element: the texts that matter.
+    if (at({"kvtml", "identifiers", "identifier", "name"}) && !ids.empty()) {
+      ids.back().name = chars;
+    } else if (at({"kvtml", "identifiers", "identifier", "locale"}) && !ids.empty()) {
+      ids.back().locale = chars;
+    } else if (at({"kvtml", "entries", "entry", "translation", "text"}) && file.entries == entries.size() &&
+               !entries.back().empty()) {
+      entries.back().back().text = chars;
+    } else if (path.size() == 6 && path[4] == "grade" && path[3] == "translation" && path[1] == "entries" &&
+               file.entries == entries.size() && !entries.back().empty() && !entries.back().back().grades.empty()) {
+      KvGrade& g = entries.back().back().grades.back();
+      const std::string& leaf = path[5];
+      if (leaf == "currentgrade" || leaf == "currentgradeint")
+        g.grade = whole_number(chars);
+      else if (leaf == "count")
+        g.count = std::max(whole_number(chars), 0L);
+      else if (leaf == "errorcount")
+        g.errors = std::max(whole_number(chars), 0L);
+      else if (leaf == "date")
+        g.date = kvtml_date(chars);
+    }
+    if (!path.empty()) path.pop_back();
+    chars.clear();
+  }
+  if (!root) return false;
+
+  // The columns: the German identifier and the first other one.
+  file.identifiers = static_cast<ULONG>(ids.size());
+  std::size_t german = ids.size(), foreign = ids.size();
+  for (std::size_t i = 0; i < ids.size() && german == ids.size(); ++i)
+    if (says_german(ids[i].locale) || says_german(ids[i].name)) german = i;
+  if (german == ids.size()) {
+    foreign = 0;
+    german = 1;
+  } else {
+    foreign = german == 0 ? 1 : 0;
+  }
+  const std::string foreignId = foreign < ids.size() ? ids[foreign].id : std::to_string(foreign);
+  const std::string germanId = german < ids.size() ? ids[german].id : std::to_string(german);
+  auto name = [&ids](std::size_t i) {
+    if (i >= ids.size()) return std::string();
+    ImportField f;
+    decode_field(ids[i].name.empty() ? ids[i].locale : ids[i].name, ImportCode::Utf8, f);
+    return f.text;
+  };
+  file.foreignName = name(foreign);
+  file.germanName = name(german);
+
+  file.lines.resize(entries.size());
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    ImportLine& line = file.lines[e];
+    line.number = static_cast<ULONG>(e + 1);
+    std::size_t taken[2] = {0, 0};
+    for (const KvTranslation& tr : entries[e]) {
+      const int side = tr.id == foreignId ? 0 : tr.id == germanId ? 1 : -1;
+      if (side < 0 || taken[side] == IMPORT_SIDE) continue;
+      if (taken[side] == 0 && !tr.grades.empty()) {
+        const std::string& other = side == 0 ? germanId : foreignId;
+        const auto g = std::find_if(tr.grades.begin(), tr.grades.end(), [&](const KvGrade& k) { return k.from == other; });
+        line.states[side] = state_of(g == tr.grades.end() ? tr.grades.front() : *g);
+      }
+      decode_field(tr.text, ImportCode::Utf8, line.fields[side * IMPORT_SIDE + taken[side]++]);
+    }
+    line.count = taken[0] + taken[1];
+  }
+  return true;
 }
 
 }  // namespace
@@ -183,6 +500,16 @@ ImportFile Parse_Import(std::string_view bytes) {
     file.code = valid_utf8(bytes) ? ImportCode::Utf8 : ImportCode::Cp850;
   }
 
+  // A document whose root is "kvtml".
+  const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && bytes[first] == '<' && bytes.find("<kvtml") != std::string_view::npos) {
+    ImportFile kvtml;
+    kvtml.code = file.code == ImportCode::Cp850 ? ImportCode::Utf8 : file.code;  // XML says its own
+    kvtml.format = ImportFormat::Kvtml;
+    // Blanks before the XML declaration are forgiven.
+    if (parse_kvtml(bytes.substr(first), kvtml)) return kvtml;
+  }
+
   // The non-empty lines with their numbers; what decides the format.
   struct Span {
     std::string_view text;
@@ -191,6 +518,8 @@ ImportFile Parse_Import(std::string_view bytes) {
   std::vector<Span> spans;
   std::size_t exportLines = 0, tabLines = 0, semicolonLines = 0;
   ULONG number = 0;
+  ListHeaders headers;
+  bool leading = true;  // header lines come before the first other line
   for (std::size_t start = 0; start < bytes.size();) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
@@ -199,6 +528,12 @@ ImportFile Parse_Import(std::string_view bytes) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
+    if (leading && line.front() == '#') {
+      file.headers = true;
+      header_line(line, headers);
+      continue;
+    }
+    leading = false;
     if (spans.size() == IMPORT_MAX_LINES) {
       file.tooManyLines = true;
       break;
@@ -208,12 +543,20 @@ ImportFile Parse_Import(std::string_view bytes) {
     if (line.find('\t') != std::string_view::npos) ++tabLines;
     if (line.find(';') != std::string_view::npos) ++semicolonLines;
   }
-  if (exportLines * 2 > spans.size())
+  file.html = headers.html;
+  if (headers.separator != 0) {
+    file.separator = headers.separator;
+    file.format = file.separator == '\t'  ? ImportFormat::Tabs
+                  : file.separator == ';' ? ImportFormat::Semicolons
+                                          : ImportFormat::Separated;
+  } else if (exportLines * 2 > spans.size()) {
     file.format = ImportFormat::Export;
-  else if (tabLines > 0 && tabLines >= semicolonLines)
+  } else if (tabLines > 0 && tabLines >= semicolonLines) {
     file.format = ImportFormat::Tabs;
-  else
+    file.separator = '\t';
+  } else {
     file.format = ImportFormat::Semicolons;
+  }
 
   file.lines.resize(spans.size());
   std::string raw;
@@ -223,7 +566,7 @@ ImportFile Parse_Import(std::string_view bytes) {
     if (file.format == ImportFormat::Export)
       split_export(spans[i].text, file.code, line);
     else
-      split_list(spans[i].text, file.format == ImportFormat::Tabs ? '\t' : ';', file.code, line, raw);
+      split_list(spans[i].text, headers, file.separator, file.code, line, raw);
   }
   return file;
 }
@@ -241,6 +584,7 @@ ImportRead Read_Import_File(PCSZ name, ImportFile& file) {
   }
   if (bytes.find('\0') != std::string::npos) return ImportRead::NotText;
   file = Parse_Import(bytes);
+  if (file.broken) return ImportRead::BadKvtml;
   if (file.tooManyLines) return ImportRead::TooManyLines;
   if (file.lines.empty()) return ImportRead::Empty;
   return ImportRead::Ok;
@@ -267,6 +611,9 @@ const char* Import_Read_Message(ImportRead result) {
     }
     case ImportRead::Empty:
       return "Die Datei enthält keine Zeilen zum Importieren!"_cp;
+    case ImportRead::BadKvtml:
+      return "Die KVTML-Datei kann nicht importiert werden: Sie ist kein fehlerfreies KVTML 2.0 oder deklariert "
+             "eigene Entitäten!"_cp;
   }
   return nullptr;
 }
@@ -278,7 +625,7 @@ void Judge_Import(ImportFile& file, bool cut, bool swap) {
   taken.reserve(static_cast<std::size_t>(voc_index) + file.lines.size());
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next)
-    taken.insert(fold({r->fremd_vok_1, strnlen(r->fremd_vok_1, kText)}));
+    taken.insert(lower({r->fremd_vok_1, strnlen(r->fremd_vok_1, kText)}));
   LONG room = VOC_MAX - voc_index;
   file.counts.fill(0);
 
@@ -286,7 +633,14 @@ void Judge_Import(ImportFile& file, bool cut, bool swap) {
   static constexpr std::array<std::size_t, 6> kExport = {4, 5, 0, 1, 2, 3};
   static constexpr std::array<std::size_t, 6> kList = {0, 5, 1, 2, 3, 4};
   static constexpr std::array<std::size_t, 6> kSwapped = {1, 5, 0, 2, 3, 4};
-  const auto& from = file.format == ImportFormat::Export ? kExport : swap ? kSwapped : kList;
+  static constexpr std::size_t S = IMPORT_SIDE;  // KVTML: the foreign side, then the German one
+  static constexpr std::array<std::size_t, 6> kKvtml = {0, 1, S, S + 1, S + 2, S + 3};
+  static constexpr std::array<std::size_t, 6> kKvtmlSwapped = {S, S + 1, 0, 1, 2, 3};
+  const bool kvtml = file.format == ImportFormat::Kvtml;
+  const auto& from = file.format == ImportFormat::Export ? kExport
+                     : kvtml                            ? (swap ? kKvtmlSwapped : kKvtml)
+                     : swap                             ? kSwapped
+                                                        : kList;
 
   for (ImportLine& line : file.lines) {
     bool unshowable = false, tooLong = false;
@@ -300,6 +654,7 @@ void Judge_Import(ImportFile& file, bool cut, bool swap) {
       }
       line.more[t] = line.texts[t].size() < f.length;
     }
+    line.state = kvtml ? line.states[swap ? 1 : 0] : std::nullopt;
     const bool incomplete = (file.format == ImportFormat::Export && line.count != 6) ||
                             line.texts[IMPORT_FOREIGN1].empty() || line.texts[IMPORT_TRANS1].empty();
     if (incomplete) {
@@ -309,7 +664,7 @@ void Judge_Import(ImportFile& file, bool cut, bool swap) {
     } else if (tooLong && !cut) {
       line.verdict = IMPORT_TOO_LONG;
     } else {
-      std::string key = fold(line.texts[IMPORT_FOREIGN1]);
+      std::string key = lower(line.texts[IMPORT_FOREIGN1]);
       if (taken.count(key)) {
         line.verdict = IMPORT_DUPLICATE;
       } else if (room <= 0) {
@@ -330,9 +685,16 @@ LONG Append_Import(const ImportFile& file, voc_date date, bool* full) {
   for (const ImportLine& line : file.lines) {
     if (line.verdict != IMPORT_NEW) continue;
     const auto& t = line.texts;
-    if (Append_Entry({t[0], t[1], t[2], t[3], t[4], t[5]}, date, LS_FIRST) == nullptr) {
+    vocrecord* r = Append_Entry({t[0], t[1], t[2], t[3], t[4], t[5]}, date, line.state ? line.state->stage : LS_FIRST);
+    if (r == nullptr) {
       if (full) *full = true;
       break;
+    }
+    if (line.state) {
+      r->repeat_true = line.state->right;
+      r->repeat_false = line.state->wrong;
+      r->repeat = line.state->right + line.state->wrong;
+      r->last_repeat = line.state->last;
     }
     ++appended;
   }

@@ -1,10 +1,10 @@
-// The import of word lists: a text file read into lines of up to six texts,
-// each line judged against the list and the lines before it, and the lines
-// judged new appended as new entries.
+// The import of word lists: a file read into lines of up to six texts, each
+// line judged against the list and the lines before it, and the lines judged
+// new appended as new entries.
 //
-// A file is UTF-8 (with or without a byte order mark) or, when its bytes are
-// not valid UTF-8, code page 850. Its lines end in LF or CR LF; empty lines
-// are skipped. Each file has one of three forms:
+// A text file is UTF-8 (with or without a byte order mark) or, when its bytes
+// are not valid UTF-8, code page 850. Its lines end in LF or CR LF; empty
+// lines are skipped. Each file has one of these forms:
 // - the program's own export: the four German meanings and the two foreign
 //   forms, each followed by "~" (store/export.h);
 // - a list separated by tabs, or
@@ -15,10 +15,34 @@
 // The export's form is taken when most lines end in "~" with six of them;
 // otherwise the separator is the tab when at least as many lines hold a tab
 // as a semicolon, else the semicolon.
+//
+// A list may begin with header lines as flash-card programs write them,
+// lines starting with "#": "#separator:" (Tab, Comma, Semicolon, Pipe, Space
+// or the character itself) sets the separator, "#html:true" turns each field
+// from HTML into text (tags dropped, "<br>" a blank, the entities &nbsp;
+// &amp; &lt; &gt; &quot; &#N; &#xN; decoded, media references such as
+// "[sound:x.mp3]" dropped), "#guid column:", "#notetype column:", "#deck
+// column:" and "#tags column:" name columns (from 1) that are left out
+// before the six are taken. Other header lines, "#columns:" among them, are
+// passed over.
+//
+// A KVTML 2.0 file (a document whose root is <kvtml version="2.0">, whatever
+// its name) is read as XML (pm/xml/xmlpull.h): each entry is a line. Its
+// identifiers name the columns: the German one is the identifier whose
+// locale or name says German ("de", "de_DE", "German", "Deutsch", any case),
+// the foreign one the first other identifier; without a German identifier
+// the first is foreign and the second German. An entry's first translation
+// of the foreign identifier gives the foreign form, a second one the second
+// foreign form; the translations of the German identifier give the German
+// meanings in turn. The grade of the foreign translation (asked from the
+// German side, else its first) gives the learning state: grade 0 stage 1,
+// otherwise grade + 1 up to 10; count and errorcount the answers; date the
+// last query. Everything else in the file is passed over.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +58,9 @@ constexpr std::size_t IMPORT_MAX_LINES = 10000;
 constexpr std::size_t IMPORT_KEPT = 64;
 
 enum class ImportCode { Utf8, Utf8Bom, Cp850 };
-enum class ImportFormat { Export, Tabs, Semicolons };
+// Separated: a list whose header names a separator other than tab and
+// semicolon.
+enum class ImportFormat { Export, Tabs, Semicolons, Separated, Kvtml };
 
 // The verdicts. A line is checked in this order: "unvollständig" (no first
 // foreign form or no first German meaning; in the export's form also a line
@@ -64,20 +90,45 @@ struct ImportField {
 // The texts of an entry in the order of the record.
 enum ImportText { IMPORT_FOREIGN1, IMPORT_FOREIGN2, IMPORT_TRANS1, IMPORT_TRANS2, IMPORT_TRANS3, IMPORT_TRANS4 };
 
+// The learning state an entry brings along (KVTML's grade).
+struct ImportState {
+  SHORT stage = LS_FIRST;
+  LONG right = 0, wrong = 0;
+  voc_date last = NEVER_ASKED;
+};
+
+// KVTML's sides of a line: texts 0-3 of the fields are the foreign
+// identifier's, 4-7 the German one's.
+constexpr std::size_t IMPORT_SIDE = 4;
+
 struct ImportLine {
-  ULONG number = 0;                   // line of the file, from 1
-  std::array<ImportField, 6> fields;  // the first six fields, in the file's order
-  std::size_t count = 0;              // fields the line has (for the export: pieces between the "~")
+  ULONG number = 0;  // line of the file, from 1; KVTML: entry, from 1
+  // A list's first six fields (export, list) in the file's order; KVTML's
+  // two sides of four texts.
+  std::array<ImportField, 2 * IMPORT_SIDE> fields;
+  std::size_t count = 0;  // fields the line has (for the export: pieces between the "~")
+  // KVTML: the learning state of each side's first translation, if graded.
+  std::array<std::optional<ImportState>, 2> states;
   // Judged:
   ImportVerdict verdict = IMPORT_NEW;
   std::array<std::string, 6> texts;  // what an entry would get, in record order
   std::array<bool, 6> more{};        // the field is longer than what texts shows of it
+  std::optional<ImportState> state;  // the learning state it brings; none: a new entry's
 };
 
 struct ImportFile {
   ImportCode code = ImportCode::Utf8;
   ImportFormat format = ImportFormat::Semicolons;
-  std::vector<ImportLine> lines;  // the non-empty lines, at most IMPORT_MAX_LINES
+  char separator = ';';  // of a list
+  bool headers = false;  // a list with header lines
+  bool html = false;     // its fields are HTML
+  // KVTML: the names of the foreign and the German identifier (program
+  // text), the entries and identifiers in the file; broken when the file is
+  // no well-formed KVTML 2.0 or declares entities.
+  std::string foreignName, germanName;
+  ULONG entries = 0, identifiers = 0;
+  bool broken = false;
+  std::vector<ImportLine> lines;  // the non-empty lines (KVTML: entries), at most IMPORT_MAX_LINES
   bool tooManyLines = false;      // the file has more non-empty lines than that
   std::array<ULONG, IMPORT_VERDICTS> counts{};  // lines of each verdict, after Judge_Import
 };
@@ -86,18 +137,19 @@ struct ImportFile {
 // linear in the bytes.
 ImportFile Parse_Import(std::string_view bytes);
 
-enum class ImportRead { Ok, CannotRead, TooBig, NotText, TooManyLines, Empty };
+enum class ImportRead { Ok, CannotRead, TooBig, NotText, TooManyLines, Empty, BadKvtml };
 // Reads the file name (program text) and parses it. A file that is no
 // regular file or cannot be read, a file of more than IMPORT_MAX_BYTES or
-// IMPORT_MAX_LINES non-empty lines, a file with a NUL byte (not text) and a
-// file without a non-empty line are refused.
+// IMPORT_MAX_LINES non-empty lines (entries), a file with a NUL byte (not
+// text), a file without a non-empty line (entry) and a broken KVTML file are
+// refused.
 ImportRead Read_Import_File(PCSZ name, ImportFile& file);
 // The message of a refusal (code page 850); nullptr for Ok.
 const char* Import_Read_Message(ImportRead result);
 
 // Judges every line in file order and counts the verdicts. A text of more
 // than 39 characters is cut to 39 when cut is set; swap exchanges the first
-// two columns of a tab or semicolon list. A line's first foreign form that
+// two columns of a list, or the two identifiers of a KVTML file. A line's first foreign form that
 // equals, by strcmpi, the first foreign form of an entry of the list or of
 // an earlier line judged new is "schon vorhanden"; new lines beyond 3000
 // entries are "kein Platz".
@@ -105,7 +157,8 @@ void Judge_Import(ImportFile& file, bool cut, bool swap);
 
 // Appends the lines judged new, in file order, as the new-entries dialog
 // stores an entry: entered on date, learning stage 1, counters 0, never
-// asked, status 22. Returns the number appended; when the record pool runs
+// asked, status 22; a line with a learning state takes its stage, counters
+// and last query. Returns the number appended; when the record pool runs
 // out the rest is left and *full is set.
 LONG Append_Import(const ImportFile& file, voc_date date, bool* full = nullptr);
 

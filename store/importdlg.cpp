@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "pm/base/cp850.h"
 #include "pm/win/stddlg.h"
@@ -12,18 +13,6 @@
 namespace {
 
 ImportPreview* g_preview = nullptr;  // of the dialog that is open
-
-const char* form_text(const ImportFile& file) {
-  switch (file.format) {
-    case ImportFormat::Export:
-      return "Export von Lexitorium (Texte mit ~)";
-    case ImportFormat::Tabs:
-      return "Liste mit Tabulatoren";
-    case ImportFormat::Semicolons:
-      return "Liste mit Semikolons";
-  }
-  return "";
-}
 
 const char* code_text(ImportCode code) {
   switch (code) {
@@ -37,6 +26,36 @@ const char* code_text(ImportCode code) {
   return "";
 }
 
+// "Form: ..., Zeichensatz ..." of the file, the identifiers of a KVTML file
+// in the roles they have with "Spalten tauschen" as it stands.
+std::string form_text(const ImportFile& file, bool swapped) {
+  std::string form;
+  switch (file.format) {
+    case ImportFormat::Export:
+      form = "Export von Lexitorium (Texte mit ~)";
+      break;
+    case ImportFormat::Tabs:
+      form = "Liste mit Tabulatoren";
+      break;
+    case ImportFormat::Semicolons:
+      form = "Liste mit Semikolons";
+      break;
+    case ImportFormat::Separated:
+      form = "Liste mit Trennzeichen \"" + std::string(1, file.separator) + "\"";
+      break;
+    case ImportFormat::Kvtml: {
+      const std::string& foreign = swapped ? file.germanName : file.foreignName;
+      const std::string& german = swapped ? file.foreignName : file.germanName;
+      form = "KVTML 2.0, Fremdsprache \"" + foreign + "\", Deutsch \"" + german + "\" (" +
+             std::to_string(file.entries) + (file.entries == 1 ? " Eintrag, " : " Einträge, "_cp) +
+             std::to_string(file.identifiers) + " Identifier)";
+      break;
+    }
+  }
+  if (file.headers) form += file.html ? ", Kopfzeilen, HTML" : ", Kopfzeilen";
+  return "Form: " + form + ", Zeichensatz " + code_text(file.code);
+}
+
 bool checked(HWND hwnd, USHORT id) {
   return SHORT1FROMMR(WinSendDlgItemMsg(hwnd, id, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
 }
@@ -45,7 +64,9 @@ bool checked(HWND hwnd, USHORT id) {
 // and the counts.
 void show_verdicts(HWND hwnd) {
   ImportFile& file = g_preview->file;
-  Judge_Import(file, checked(hwnd, IMPORT_CUT), checked(hwnd, IMPORT_SWAP));
+  const bool swapped = checked(hwnd, IMPORT_SWAP);
+  Judge_Import(file, checked(hwnd, IMPORT_CUT), swapped);
+  if (file.format == ImportFormat::Kvtml) WinSetDlgItemText(hwnd, IMPORT_FORMAT, form_text(file, swapped).c_str());
   WinSendDlgItemMsg(hwnd, IMPORT_LIST, LM_DELETEALL, MPVOID, MPVOID);
   for (const ImportLine& line : file.lines)
     WinSendDlgItemMsg(hwnd, IMPORT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(Import_Row(line).c_str()));
@@ -59,11 +80,8 @@ void show_verdicts(HWND hwnd) {
 void init(HWND hwnd) {
   const std::string name = "Datei: " + g_preview->name;
   WinSetDlgItemText(hwnd, IMPORT_FILE, name.c_str());
-  char form[120];
-  std::snprintf(form, sizeof form, "Form: %s, Zeichensatz %s", form_text(g_preview->file),
-                code_text(g_preview->file.code));
-  WinSetDlgItemText(hwnd, IMPORT_FORMAT, form);
-  // Only a list has columns to swap.
+  WinSetDlgItemText(hwnd, IMPORT_FORMAT, form_text(g_preview->file, false).c_str());
+  // A list and a KVTML file have columns to swap, the export has none.
   WinEnableWindow(WinWindowFromID(hwnd, IMPORT_SWAP), g_preview->file.format != ImportFormat::Export);
   show_verdicts(hwnd);
   // Enter takes the lines at once; the list is a Tab away.
@@ -111,7 +129,7 @@ MRESULT Import_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 LONG Import_File_From_Disk(HWND hwnd) {
-  static const PCSZ kFilters[] = {"Textdateien (*.txt *.csv *.tsv)", "Alle Dateien (*)", nullptr};
+  static const PCSZ kFilters[] = {"Vokabellisten (*.txt *.csv *.tsv *.kvtml)", "Alle Dateien (*)", nullptr};
   FILEDLG fd;  // no name: the dialog starts in the current folder
   if (!Ask_File_Name(hwndFrame, FDS_OPEN_DIALOG, "Vokabeln importieren", "Importieren", "", fd, kFilters)) return -1;
 

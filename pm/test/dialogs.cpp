@@ -37,7 +37,7 @@ struct State {
   std::deque<ULONG> answers;
   std::vector<MessageBoxRecord> boxes;
   std::vector<std::string> status;
-  std::deque<std::optional<std::string>> files;
+  std::deque<std::optional<pm::FileChoice>> files;
   std::vector<FileDialogRecord> fileDialogs;
   std::deque<std::optional<pm::FontChoice>> fonts;
   std::vector<FontDialogRecord> fontDialogs;
@@ -552,14 +552,18 @@ Driver::Driver() {
     return answer;
   };
   h.statusText = [](const char* text) { g_state->status.emplace_back(text); };
-  h.fileDialog = [](const pm::FileDlgInfo& info) -> std::optional<std::string> {
+  h.fileDialog = [](const pm::FileDlgInfo& info) -> std::optional<pm::FileChoice> {
     g_state->fileDialogs.push_back({info.owner, info.title, info.okButton, info.initial, info.open, info.filters});
     if (g_state->files.empty()) {
       ADD_FAILURE() << "file dialog \"" << cp850::to_utf8(info.title) << "\" has no queued answer";
       return std::nullopt;
     }
-    std::optional<std::string> chosen = g_state->files.front();
+    std::optional<pm::FileChoice> chosen = g_state->files.front();
     g_state->files.pop_front();
+    if (chosen && chosen->filter > 0 && chosen->filter >= info.filters.size()) {
+      ADD_FAILURE() << "file dialog \"" << cp850::to_utf8(info.title) << "\" has no file type " << chosen->filter;
+      return std::nullopt;
+    }
     return chosen;
   };
   h.fontDialog = [](const pm::FontDlgInfo& info) -> std::optional<pm::FontChoice> {
@@ -616,7 +620,9 @@ const std::vector<MessageBoxRecord>& Driver::boxes() const { return g_state->box
 
 const std::vector<std::string>& Driver::statusTexts() const { return g_state->status; }
 
-void Driver::chooseFile(std::string utf8Path) { g_state->files.emplace_back(std::move(utf8Path)); }
+void Driver::chooseFile(std::string utf8Path, ULONG fileType) {
+  g_state->files.emplace_back(pm::FileChoice{std::move(utf8Path), fileType});
+}
 
 void Driver::cancelFileDialog() { g_state->files.emplace_back(std::nullopt); }
 

@@ -135,8 +135,9 @@ class Driver {
   void answer(ULONG mbid);
 
   // What the user does in the next file dialog: choose this name (UTF-8, as
-  // typed or picked), or cancel. One answer per dialog shown, in order.
-  void chooseFile(std::string utf8Path);
+  // typed or picked) with the file type of that index among those offered,
+  // or cancel. One answer per dialog shown, in order.
+  void chooseFile(std::string utf8Path, ULONG fileType = 0);
   void cancelFileDialog();
 
   // What the user does in the next font dialog: pick this family (UTF-8, one

@@ -30,6 +30,15 @@ QString NameFilter(const QString& pattern) {
   return pattern + QLatin1Char(' ') + pattern.toLower();
 }
 
+// The ending of a file type's first pattern: "txt" for "Tabelle (*.txt)".
+QString TypeEnding(const QString& filter) {
+  const int star = filter.indexOf(QLatin1String("*."));
+  if (star < 0) return {};
+  int end = star + 2;
+  while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+  return filter.mid(star + 2, end - star - 2);
+}
+
 // The name as program text, or a reason why it cannot be taken.
 const char* Accept(const std::string& utf8, FILEDLG* pfild) {
   std::string name;
@@ -86,8 +95,21 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
   dlg.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!info.okButton.empty()) dlg.setLabelText(QFileDialog::Accept, ToQt(info.okButton));
   dlg.setDirectory(QDir::current());
-  if (!filters.isEmpty())
+  if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
+    if (!open) {
+      // Another type: the name typed so far takes its ending.
+      QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& filter) {
+        QLineEdit* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString ending = TypeEnding(filter);
+        if (name == nullptr || ending.isEmpty() || name->text().isEmpty()) return;
+        QString text = name->text();
+        const int dot = text.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0) text.truncate(dot);
+        name->setText(text + QLatin1Char('.') + ending);
+      });
+    }
+  }
   if (pattern && filters.isEmpty())
     dlg.setNameFilter(NameFilter(initial));
   else if (!pattern && !initial.isEmpty())
@@ -95,17 +117,19 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
 
   // A name the program cannot hold is refused and the dialog comes again.
   for (;;) {
-    std::optional<std::string> chosen;
+    std::optional<FileChoice> chosen;
     if (TestHooks().fileDialog) {
       chosen = TestHooks().fileDialog(info);
     } else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-      chosen = dlg.selectedFiles().front().toStdString();
+      const qsizetype type = filters.indexOf(dlg.selectedNameFilter());
+      chosen = FileChoice{dlg.selectedFiles().front().toStdString(), static_cast<ULONG>(type < 0 ? 0 : type)};
     }
     if (!chosen) {
       pfild->lReturn = DID_CANCEL;
       return 1;
     }
-    const char* refused = Accept(*chosen, pfild);
+    pfild->ulFilter = chosen->filter;
+    const char* refused = Accept(chosen->name, pfild);
     if (refused == nullptr) {
       pfild->lReturn = DID_OK;
       return 1;

@@ -20,6 +20,10 @@ struct FILEDLG {
   // text, in a list ended by nullptr; the first is chosen at the start.
   // nullptr: a pattern given as the initial name is the only filter.
   const PCSZ* papszFilters = nullptr;
+  // Out: the index of the file type chosen when the dialog ended. In a
+  // save-as dialog, choosing another type gives the name typed so far the
+  // ending of the type's first pattern.
+  ULONG ulFilter = 0;
   // In: the initial name, which may be a pattern such as "*.LXT".
   // Out: the fully qualified name chosen (program text).
   char szFullFile[PATH_MAX];

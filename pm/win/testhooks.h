@@ -24,6 +24,10 @@ struct FileDlgInfo {
   bool open;                             // open dialog, else save-as
   std::vector<std::string> filters;      // the file types offered, code page 850
 };
+struct FileChoice {
+  std::string name;  // UTF-8, as the user typed or picked it
+  ULONG filter = 0;  // the index of the file type chosen
+};
 struct FontDlgInfo {
   HWND owner;
   std::string title;    // code page 850, as the dialog shows it
@@ -45,8 +49,8 @@ struct Hooks {
   std::function<void(HWND dlg)> dialogLoaded;  // WinLoadDlg made this dialog
   std::function<ULONG(const MsgBoxInfo&)> messageBox;
   std::function<void(const char*)> statusText;
-  // The chosen name (UTF-8, as the user typed or picked it), none to cancel.
-  std::function<std::optional<std::string>(const FileDlgInfo&)> fileDialog;
+  // The chosen name and file type, none to cancel.
+  std::function<std::optional<FileChoice>(const FileDlgInfo&)> fileDialog;
   // The family and size chosen with OK, none to cancel.
   std::function<std::optional<FontChoice>(const FontDlgInfo&)> fontDialog;
   // When set, the spooler lists these queues (none at all, if empty) and

@@ -61,7 +61,7 @@ TEST(HelpLibrary, EveryPanelTheProgramAsksForHasATitleAndARealText) {
     for (std::size_t k = 0; k < sub->count; ++k) wanted.insert(sub->items[k].idPanel);
   }
   for (const DialogPanel& d : kDialogPanels) wanted.insert(d.panel);
-  EXPECT_EQ(wanted.size(), 27u);
+  EXPECT_EQ(wanted.size(), 28u);
   for (ULONG id : wanted) {
     SCOPED_TRACE("panel " + std::to_string(id));
     auto it = lib.panels.find(id);
@@ -93,7 +93,7 @@ TEST(HelpLibrary, TheTableHasTheMainFrameEntryAndTheMenuItems) {
   EXPECT_EQ(table->entries[0].idExtPanel, 4474);
   const HELPSUBTABLE* sub = &HelpSubTable();
   ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(sub->count, 23u);
+  EXPECT_EQ(sub->count, 24u);
   for (std::size_t k = 0; k < sub->count; ++k) {
     EXPECT_NE(sub->items[k].idItem, 118);
     EXPECT_NE(sub->items[k].idItem, 500);
@@ -184,8 +184,8 @@ TEST_F(ProgramHelp, F1OnAMenuItemShowsTheItemsPanelOrTheOverview) {
   const Case cases[] = {
       {405, 40005}, {710, 4474},  {100, 10000}, {105, 10005}, {110, 10010}, {115, 10015}, {117, 10020},
       {130, 10030}, {200, 20000}, {205, 20005}, {210, 20010}, {505, 50005}, {510, 50010}, {700, 4464},
-      {705, 4469},  {715, 4479},  {720, 4484},  {120, 10035}, {515, 50030}, {118, 4474},  // no entry: extended help
-      {500, 4474},                                                                        // no entry: extended help
+      {705, 4469},  {715, 4479},  {720, 4484},  {120, 10035}, {121, 10040}, {515, 50030},
+      {118, 4474},  {500, 4474},  // no entry: extended help
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("item " + std::to_string(c.item));

@@ -395,6 +395,7 @@ TEST_F(Frame, MenuBarShowsEveryItemWithMnemonicAndShortcutText) {
       {117, "S&ichern\tStrg+S"},
       {118, "&Exportieren...\tStrg+E"},
       {120, "&Importieren..."},
+      {121, "Für &andere Programme exportieren..."},
       {405, "&Drucken...\tStrg+P"},
       {130, "E&xit\tAlt+X"},
       {200, "&Bearbeiten"},
@@ -432,7 +433,7 @@ constexpr Rule kRules[] = {
     {118, true, false, 100}, {405, true, false, 100}, {130, true, true, 100},  {205, true, false, 200},
     {210, true, false, 200}, {505, true, false, 500}, {510, true, false, 500}, {705, true, true, 700},
     {710, true, true, 700},  {715, true, true, 700},  {720, true, true, 700},  {120, true, false, 100},
-    {515, true, false, 500},
+    {515, true, false, 500}, {121, true, false, 100},
 };
 constexpr USHORT kTools[] = {110, 105, 115, 130, 210, 205, 405, 505, 510, 710};
 

@@ -357,6 +357,31 @@ TEST_F(MainWin, ExportNeedsAFileAndSaysHowItWent) {
   EXPECT_EQ(read("SPANISCH.txt"), "~~~~haus~~\r\n~~~~~~\r\n");
 }
 
+TEST_F(MainWin, TheExportForOtherProgramsNeedsAFileAndSaysHowItWent) {
+  Driver driver;
+  start(driver);
+  MainWindow win(hwndFrame);
+  EXPECT_FALSE(win.choose(CMD_EXCHANGE)) << "greyed without a file";
+  EXPECT_EQ(win.menuText(CMD_EXCHANGE), "Für &andere Programme exportieren...") << "no shortcut";
+
+  std::ofstream("SPANISCH.LXT", std::ios::binary) << vocab(1, "perro");
+  driver.chooseFile("SPANISCH.LXT");
+  win.key("Ctrl+O");
+  driver.flush();
+  driver.cancelFileDialog();
+  EXPECT_TRUE(win.choose(CMD_EXCHANGE));
+  driver.flush();
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde nicht exportiert  Aktive Datei: SPANISCH.LXT");
+  driver.chooseFile("SPANISCH.kvtml", 1);
+  EXPECT_TRUE(win.choose(CMD_EXCHANGE));
+  driver.flush();
+  EXPECT_EQ(win.text(hwndStatus), "Vokabel-Datei wurde exportiert  Aktive Datei: SPANISCH.LXT");
+  EXPECT_NE(read("SPANISCH.kvtml").find("<text>perro</text>"), std::string::npos);
+  ASSERT_EQ(driver.fileDialogs().size(), 3u);
+  EXPECT_EQ(driver.fileDialogs()[1].title, "Vokabeln für andere Programme exportieren"_cp);
+  EXPECT_TRUE(driver.boxes().empty());
+}
+
 TEST_F(MainWin, TheDrillCommandsNeedAFileAndOpenTheQuerySelection) {
   Driver driver;
   start(driver);

@@ -17,6 +17,7 @@
 #include "pm/win/pmres.h"
 #include "pm/win/stddlg.h"
 #include "store/dbank.h"
+#include "store/exchange.h"
 #include "store/filedlg.h"
 #include "store/vocfile.h"
 #include "tests/common/bound.h"
@@ -326,4 +327,58 @@ TEST_F(Export, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
   EXPECT_EXIT(export_over_the_limit(), testing::ExitedWithCode(0), "");
   EXPECT_EQ(read("ALT.txt"), old);
   EXPECT_EQ(listing(), (std::set<std::string>{"ALT.txt"}));
+}
+
+// ---- Export for other programs -----------------------------------------------------
+
+using ExchangeExport = Export;
+
+TEST_F(ExchangeExport, OffersTheTwoTypesAndWritesTheOneChosen) {
+  for (ULONG type : {EXCHANGE_TABLE, EXCHANGE_KVTML}) {
+    SCOPED_TRACE(type);
+    Driver driver;
+    const char* name = type == EXCHANGE_TABLE ? "VOKABELN.txt" : "andere.kvtml";
+    driver.chooseFile((dir_.path() / name).string(), type);
+    EXPECT_EQ(Exchange_File_To_Disk(hwndFrame), 0);
+    ASSERT_EQ(driver.fileDialogs().size(), 1u);
+    const auto& f = driver.fileDialogs()[0];
+    EXPECT_EQ(f.title, "Vokabeln für andere Programme exportieren"_cp);
+    EXPECT_EQ(f.okButton, "Exportieren");
+    EXPECT_EQ(f.initial, "VOKABELN.txt") << "no folder: the dialog starts in the current one";
+    EXPECT_FALSE(f.open);
+    EXPECT_EQ(f.owner, hwndFrame);
+    EXPECT_EQ(f.filters, (std::vector<std::string>{"Tabelle mit Tabulatoren (*.txt)", "KVTML 2.0 (*.kvtml)"}));
+    EXPECT_EQ(read(name), type == EXCHANGE_TABLE ? Exchange_Table_Text() : Exchange_Kvtml_Text("VOKABELN.LXT"));
+    EXPECT_TRUE(driver.boxes().empty());
+  }
+  EXPECT_EQ(read("VOKABELN.txt").substr(0, 15), "#separator:tab\n");
+  EXPECT_EQ(read("andere.kvtml").substr(0, 5), "<?xml");
+}
+
+TEST_F(ExchangeExport, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
+  const std::string old(300, 'o');
+  write("ALT.kvtml", old);
+  // As for the export: a file-size limit below the file's size.
+  const auto export_over_the_limit = [this] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit fsize{30, 30};
+    setrlimit(RLIMIT_FSIZE, &fsize);
+    Driver driver;
+    driver.chooseFile((dir_.path() / "ALT.kvtml").string(), EXCHANGE_KVTML);
+    const bool failed = Exchange_File_To_Disk(hwndFrame) == -1;
+    const bool told = driver.boxes().size() == 1 &&
+                      driver.boxes()[0].text == "Die Datei konnte nicht geschrieben werden!" &&
+                      driver.boxes()[0].title == "Fehler" && driver.boxes()[0].style == kErrorStyle &&
+                      driver.boxes()[0].owner == hwndFrame;
+    std::_Exit(failed && told ? 0 : 1);
+  };
+  EXPECT_EXIT(export_over_the_limit(), testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read("ALT.kvtml"), old);
+  // A folder that does not exist.
+  Driver driver;
+  driver.chooseFile((dir_.path() / "fehlt" / "x.txt").string());
+  EXPECT_EQ(Exchange_File_To_Disk(hwndFrame), -1);
+  ASSERT_EQ(driver.boxes().size(), 1u);
+  EXPECT_EQ(driver.boxes()[0].text, "Die Datei konnte nicht geschrieben werden!");
+  EXPECT_EQ(listing(), (std::set<std::string>{"ALT.kvtml"}));
 }

@@ -101,7 +101,7 @@ TEST_F(ImportDialog, ShowsEveryLineWithItsVerdictAndTakesTheNewOnes) {
   EXPECT_EQ(asked.initial, "") << "no name: the dialog starts in the current folder";
   EXPECT_TRUE(asked.open);
   EXPECT_EQ(asked.owner, hwndFrame);
-  EXPECT_EQ(asked.filters, (std::vector<std::string>{"Textdateien (*.txt *.csv *.tsv)", "Alle Dateien (*)"}));
+  EXPECT_EQ(asked.filters, (std::vector<std::string>{"Vokabellisten (*.txt *.csv *.tsv *.kvtml)", "Alle Dateien (*)"}));
 
   ASSERT_EQ(voc_index, 3);
   voc_position = 2;

@@ -1,0 +1,138 @@
+#include "store/exchange.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "pm/base/cp850.h"
+#include "store/dbank.h"
+
+namespace {
+
+std::string_view text_of(const char* field) { return {field, strnlen(field, VOC_TEXT - 1)}; }
+
+// A text of the table: tab, CR and LF as blanks, quoted where the import
+// would otherwise read it differently.
+void table_field(std::string& out, std::string_view field) {
+  std::string text = cp850::to_utf8(field);
+  for (char& c : text)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  const bool quote =
+      !text.empty() && (text.front() == '"' || text.front() == '#' || text.front() == ' ' || text.back() == ' ');
+  if (!quote) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// A text as XML character data: the markup characters escaped, control
+// characters as blanks.
+void xml_text(std::string& out, std::string_view field) {
+  for (char c : cp850::to_utf8(field)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    }
+  }
+}
+
+void translation(std::string& out, const char* id, std::string_view text, const vocrecord* graded) {
+  out += "      <translation id=\"";
+  out += id;
+  out += "\">\n        <text>";
+  xml_text(out, text);
+  out += "</text>\n";
+  if (graded) {
+    const vocrecord& r = *graded;
+    char grade[400];
+    int n = std::snprintf(grade, sizeof grade,
+                          "        <grade fromid=\"1\">\n"
+                          "          <currentgrade>%d</currentgrade>\n"
+                          "          <count>%ld</count>\n"
+                          "          <errorcount>%ld</errorcount>\n",
+                          r.ls - 1, static_cast<long>(r.repeat_true) + r.repeat_false, static_cast<long>(r.repeat_false));
+    if (!Never_Asked(r))
+      n += std::snprintf(grade + n, sizeof grade - static_cast<std::size_t>(n),
+                         "          <date>%04u-%02u-%02uT00:00:00</date>\n", r.last_repeat.year, r.last_repeat.month,
+                         r.last_repeat.day);
+    out.append(grade, static_cast<std::size_t>(n));
+    out += "        </grade>\n";
+  }
+  out += "      </translation>\n";
+}
+
+}  // namespace
+
+std::string Exchange_Table_Text() {
+  std::string text = "#separator:tab\n#html:false\n#columns:";
+  for (const char* name : EXCHANGE_COLUMNS) {
+    text += name;
+    text += name == EXCHANGE_COLUMNS[std::size(EXCHANGE_COLUMNS) - 1] ? '\n' : '\t';
+  }
+  text.reserve(text.size() + static_cast<std::size_t>(voc_index) * (6 * VOC_TEXT + 4));
+  const vocrecord* r = head;
+  for (LONG i = 0; i < voc_index; ++i, r = r->next) {
+    for (const char* field : {r->fremd_vok_1, r->trans_1, r->trans_2, r->trans_3, r->trans_4, r->fremd_vok_2}) {
+      table_field(text, text_of(field));
+      text += '\t';
+    }
+    text += std::to_string(r->ls);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string Exchange_Kvtml_Text(const std::string& title) {
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">\n"
+      "<kvtml version=\"2.0\">\n"
+      "  <information>\n"
+      "    <generator>Lexitorium</generator>\n"
+      "    <title>";
+  xml_text(text, title);
+  text +=
+      "</title>\n"
+      "  </information>\n"
+      "  <identifiers>\n"
+      "    <identifier id=\"0\">\n"
+      "      <name>Fremdsprache</name>\n"
+      "    </identifier>\n"
+      "    <identifier id=\"1\">\n"
+      "      <name>Deutsch</name>\n"
+      "      <locale>de</locale>\n"
+      "    </identifier>\n"
+      "  </identifiers>\n"
+      "  <entries>\n";
+  text.reserve(text.size() + static_cast<std::size_t>(voc_index) * 800);
+  const vocrecord* r = head;
+  for (LONG i = 0; i < voc_index; ++i, r = r->next) {
+    text += "    <entry id=\"" + std::to_string(i) + "\">\n";
+    // Only an entry as new as a new one (never asked, stage 1) has no grade.
+    translation(text, "0", text_of(r->fremd_vok_1), Never_Asked(*r) && r->ls == LS_FIRST ? nullptr : r);
+    if (r->fremd_vok_2[0] != '\0') translation(text, "0", text_of(r->fremd_vok_2), nullptr);
+    const char* meanings[] = {r->trans_1, r->trans_2, r->trans_3, r->trans_4};
+    std::size_t last = 1;  // the first meaning always, the others up to the last one written
+    for (std::size_t m = 1; m < 4; ++m)
+      if (meanings[m][0] != '\0') last = m + 1;
+    for (std::size_t m = 0; m < last; ++m) translation(text, "1", text_of(meanings[m]), nullptr);
+    text += "    </entry>\n";
+  }
+  text += "  </entries>\n</kvtml>\n";
+  return text;
+}
