@@ -60,12 +60,13 @@ void translation(std::string& out, const char* id, std::string_view text, const 
   if (graded) {
     const vocrecord& r = *graded;
     char grade[400];
-    int n = std::snprintf(grade, sizeof grade,
-                          "        <grade fromid=\"1\">\n"
-                          "          <currentgrade>%d</currentgrade>\n"
-                          "          <count>%ld</count>\n"
-                          "          <errorcount>%ld</errorcount>\n",
-                          r.ls - 1, static_cast<long>(r.repeat_true) + r.repeat_false, static_cast<long>(r.repeat_false));
+    int n =
+        std::snprintf(grade, sizeof grade,
+                      "        <grade fromid=\"1\">\n"
+                      "          <currentgrade>%d</currentgrade>\n"
+                      "          <count>%ld</count>\n"
+                      "          <errorcount>%ld</errorcount>\n",
+                      r.ls - 1, static_cast<long>(r.repeat_true) + r.repeat_false, static_cast<long>(r.repeat_false));
     if (!Never_Asked(r))
       n += std::snprintf(grade + n, sizeof grade - static_cast<std::size_t>(n),
                          "          <date>%04u-%02u-%02uT00:00:00</date>\n", r.last_repeat.year, r.last_repeat.month,
@@ -123,14 +124,18 @@ std::string Exchange_Kvtml_Text(const std::string& title) {
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next) {
     text += "    <entry id=\"" + std::to_string(i) + "\">\n";
+    // Where a side has more than one translation, a KDE trainer keeps the
+    // last one as the word: the second form and meanings 2 to 4 come first,
+    // the foreign form and the first meaning last.
+    if (r->fremd_vok_2[0] != '\0') translation(text, "0", text_of(r->fremd_vok_2), nullptr);
     // Only an entry as new as a new one (never asked, stage 1) has no grade.
     translation(text, "0", text_of(r->fremd_vok_1), Never_Asked(*r) && r->ls == LS_FIRST ? nullptr : r);
-    if (r->fremd_vok_2[0] != '\0') translation(text, "0", text_of(r->fremd_vok_2), nullptr);
-    const char* meanings[] = {r->trans_1, r->trans_2, r->trans_3, r->trans_4};
-    std::size_t last = 1;  // the first meaning always, the others up to the last one written
-    for (std::size_t m = 1; m < 4; ++m)
-      if (meanings[m][0] != '\0') last = m + 1;
-    for (std::size_t m = 0; m < last; ++m) translation(text, "1", text_of(meanings[m]), nullptr);
+    const char* meanings[] = {r->trans_2, r->trans_3, r->trans_4};
+    std::size_t more = 0;  // meanings 2 to 4 up to the last one that is not empty
+    for (std::size_t m = 0; m < 3; ++m)
+      if (meanings[m][0] != '\0') more = m + 1;
+    for (std::size_t m = 0; m < more; ++m) translation(text, "1", text_of(meanings[m]), nullptr);
+    translation(text, "1", text_of(r->trans_1), nullptr);
     text += "    </entry>\n";
   }
   text += "  </entries>\n</kvtml>\n";

@@ -9,10 +9,11 @@
 //   before a blank is quoted ("" for a quote in it), so that it reads back as
 //   it is;
 // - KVTML 2.0: the identifiers "Fremdsprache" (id 0) and "Deutsch" (id 1,
-//   locale "de"), one entry per record with the foreign form and the German
-//   meaning as the first translations of their identifiers and the second
-//   form and meanings 2 to 4 as further translations of the same
-//   identifiers (up to the last that is not empty), and the learning state
+//   locale "de"), one entry per record with the second form and meanings 2
+//   to 4 (up to the last that is not empty) as further translations of their
+//   identifiers ahead of the foreign form and the German meaning, which come
+//   last since the KDE trainers keep the last translation of an identifier
+//   as the entry's word, and the learning state
 //   as the grade of its foreign form: stage - 1, right + wrong answers as
 //   count, wrong ones as errorcount, the last query as date. An entry never
 //   asked has no date in its grade, and none at all at stage 1. Control

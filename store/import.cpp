@@ -453,18 +453,32 @@ bool parse_kvtml(std::string_view bytes, ImportFile& file) {
   for (std::size_t e = 0; e < entries.size(); ++e) {
     ImportLine& line = file.lines[e];
     line.number = static_cast<ULONG>(e + 1);
-    std::size_t taken[2] = {0, 0};
+    // The translations of each side in the order of the file. Where a side
+    // has several, the KDE trainers keep the last one as the entry's word,
+    // and so does the import: the last one is the first column of its side,
+    // the ones before it fill the columns behind it in turn.
+    std::vector<const KvTranslation*> side_of[2];
     for (const KvTranslation& tr : entries[e]) {
       const int side = tr.id == foreignId ? 0 : tr.id == germanId ? 1 : -1;
-      if (side < 0 || taken[side] == IMPORT_SIDE) continue;
-      if (taken[side] == 0 && !tr.grades.empty()) {
-        const std::string& other = side == 0 ? germanId : foreignId;
-        const auto g = std::find_if(tr.grades.begin(), tr.grades.end(), [&](const KvGrade& k) { return k.from == other; });
-        line.states[side] = state_of(g == tr.grades.end() ? tr.grades.front() : *g);
-      }
-      decode_field(tr.text, ImportCode::Utf8, line.fields[side * IMPORT_SIDE + taken[side]++]);
+      if (side >= 0) side_of[side].push_back(&tr);
     }
-    line.count = taken[0] + taken[1];
+    line.count = 0;
+    for (int side = 0; side < 2; ++side) {
+      const std::vector<const KvTranslation*>& all = side_of[side];
+      if (all.empty()) continue;
+      const KvTranslation& main = *all.back();
+      if (!main.grades.empty()) {
+        const std::string& other = side == 0 ? germanId : foreignId;
+        const auto g =
+            std::find_if(main.grades.begin(), main.grades.end(), [&](const KvGrade& k) { return k.from == other; });
+        line.states[side] = state_of(g == main.grades.end() ? main.grades.front() : *g);
+      }
+      const std::size_t taken = std::min(all.size(), IMPORT_SIDE);
+      decode_field(main.text, ImportCode::Utf8, line.fields[side * IMPORT_SIDE]);
+      for (std::size_t k = 1; k < taken; ++k)
+        decode_field(all[k - 1]->text, ImportCode::Utf8, line.fields[side * IMPORT_SIDE + k]);
+      line.count += static_cast<ULONG>(taken);
+    }
   }
   return true;
 }
@@ -638,9 +652,9 @@ void Judge_Import(ImportFile& file, bool cut, bool swap) {
   static constexpr std::array<std::size_t, 6> kKvtmlSwapped = {S, S + 1, 0, 1, 2, 3};
   const bool kvtml = file.format == ImportFormat::Kvtml;
   const auto& from = file.format == ImportFormat::Export ? kExport
-                     : kvtml                            ? (swap ? kKvtmlSwapped : kKvtml)
-                     : swap                             ? kSwapped
-                                                        : kList;
+                     : kvtml                             ? (swap ? kKvtmlSwapped : kKvtml)
+                     : swap                              ? kSwapped
+                                                         : kList;
 
   for (ImportLine& line : file.lines) {
     bool unshowable = false, tooLong = false;

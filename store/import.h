@@ -31,11 +31,12 @@
 // identifiers name the columns: the German one is the identifier whose
 // locale or name says German ("de", "de_DE", "German", "Deutsch", any case),
 // the foreign one the first other identifier; without a German identifier
-// the first is foreign and the second German. An entry's first translation
-// of the foreign identifier gives the foreign form, a second one the second
-// foreign form; the translations of the German identifier give the German
-// meanings in turn. The grade of the foreign translation (asked from the
-// German side, else its first) gives the learning state: grade 0 stage 1,
+// the first is foreign and the second German. An entry's last translation
+// of the foreign identifier gives the foreign form (the KDE trainers keep the
+// last one too), one before it the second foreign form; the last
+// translation of the German identifier gives the German meaning, those
+// before it meanings 2 to 4 in turn. The grade of that foreign translation
+// (asked from the German side, else its first) gives the learning state: grade 0 stage 1,
 // otherwise grade + 1 up to 10; count and errorcount the answers; date the
 // last query. Everything else in the file is passed over.
 #pragma once

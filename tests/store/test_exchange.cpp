@@ -63,8 +63,8 @@ class Exchange : public StoreTest {
 std::string kvtml(std::vector<std::pair<std::string, std::string>> ids, const std::string& entries) {
   std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n <identifiers>\n";
   for (std::size_t i = 0; i < ids.size(); ++i)
-    doc += "  <identifier id=\"" + std::to_string(i) + "\"><name>" + ids[i].first + "</name><locale>" +
-           ids[i].second + "</locale></identifier>\n";
+    doc += "  <identifier id=\"" + std::to_string(i) + "\"><name>" + ids[i].first + "</name><locale>" + ids[i].second +
+           "</locale></identifier>\n";
   return doc + " </identifiers>\n <entries>\n" + entries + " </entries>\n</kvtml>\n";
 }
 
@@ -82,7 +82,8 @@ TEST_F(Exchange, EachFormIsRecognisedByItsContent) {
     char separator;
     bool headers, html;
   };
-  const std::string doc = kvtml({{"English", "en"}, {"German", "de"}}, "<entry>" + tr(0, "one") + tr(1, "eins") + "</entry>");
+  const std::string doc =
+      kvtml({{"English", "en"}, {"German", "de"}}, "<entry>" + tr(0, "one") + tr(1, "eins") + "</entry>");
   const Case cases[] = {
       {"KVTML", doc, ImportFormat::Kvtml, ';', false, false},
       {"KVTML with blanks and a byte order mark", "\xEF\xBB\xBF\n  " + doc, ImportFormat::Kvtml, ';', false, false},
@@ -137,7 +138,8 @@ TEST_F(Exchange, TheGermanIdentifierByLocaleOrNameAndTheFallback) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.foreignName) + " / " + c.germanName);
     std::string entry = "<entry>";
-    for (std::size_t i = 0; i < c.ids.size(); ++i) entry += tr(static_cast<int>(i), std::string(1, 't') += std::to_string(i));
+    for (std::size_t i = 0; i < c.ids.size(); ++i)
+      entry += tr(static_cast<int>(i), std::string(1, 't') += std::to_string(i));
     const ImportFile f = judged(kvtml(c.ids, entry + "</entry>"));
     ASSERT_EQ(f.format, ImportFormat::Kvtml);
     EXPECT_EQ(f.foreignName, c.foreignName);
@@ -151,9 +153,9 @@ TEST_F(Exchange, TheGermanIdentifierByLocaleOrNameAndTheFallback) {
 }
 
 TEST_F(Exchange, SwappingExchangesTheTwoIdentifiers) {
-  const std::string doc = kvtml({{"State", "State"}, {"Capital", "Capital"}},
-                                "<entry>" + tr(0, "Texas") + tr(0, "TX") + tr(1, "Austin") + tr(1, "Hauptstadt") +
-                                    "</entry>");
+  const std::string doc =
+      kvtml({{"State", "State"}, {"Capital", "Capital"}},
+            "<entry>" + tr(0, "TX") + tr(0, "Texas") + tr(1, "Hauptstadt") + tr(1, "Austin") + "</entry>");
   ImportFile f = judged(doc);
   EXPECT_EQ(texts(f.lines[0]), (std::vector<std::string>{"Texas", "TX", "Austin", "Hauptstadt", "", ""}));
   Judge_Import(f, false, true);
@@ -161,16 +163,18 @@ TEST_F(Exchange, SwappingExchangesTheTwoIdentifiers) {
 }
 
 TEST_F(Exchange, FurtherTranslationsFillTheMeaningsAndTheSecondForm) {
-  const std::string doc = kvtml(
-      {{"Spanish", "es"}, {"Deutsch", "de"}, {"French", "fr"}},
-      "<entry>" + tr(1, "das Haus") + tr(0, "la casa") + tr(2, "la maison") + tr(1, "das Gebäude") + tr(0, "el hogar") +
-          tr(0, "la morada") + tr(1, "") + tr(1, "das Heim") + tr(1, "die Bude") + "</entry>\n" +
-          "<entry>" + tr(0, "sí") + "<translation id=\"1\"><comment>kein Text</comment></translation></entry>\n" +
-          "<entry>" + tr(0, "no") + tr(1, "nein", "<image>a.png</image><sound>b.ogg</sound>") + "</entry>\n");
+  const std::string doc =
+      kvtml({{"Spanish", "es"}, {"Deutsch", "de"}, {"French", "fr"}},
+            "<entry>" + tr(0, "el hogar") + tr(1, "das Gebäude") + tr(2, "la maison") + tr(0, "la morada") + tr(1, "") +
+                tr(1, "das Heim") + tr(1, "die Bude") + tr(0, "la casa") + tr(1, "das Haus") + "</entry>\n" +
+                "<entry>" + tr(0, "sí") + "<translation id=\"1\"><comment>kein Text</comment></translation></entry>\n" +
+                "<entry>" + tr(0, "no") + tr(1, "nein", "<image>a.png</image><sound>b.ogg</sound>") + "</entry>\n");
   const ImportFile f = judged(doc);
   ASSERT_EQ(f.lines.size(), 3u);
-  // The third foreign form and a fifth meaning have no field; an empty
-  // translation keeps its place.
+  // The last translation of each side is its first field, as the KDE
+  // trainers read it; those before it follow in turn. The third foreign
+  // form and a fifth meaning have no field; an empty translation keeps its
+  // place.
   EXPECT_EQ(texts(f.lines[0]),
             (std::vector<std::string>{"la casa", "el hogar", "das Haus", "das Gebäude", "", "das Heim"}));
   EXPECT_EQ(f.lines[0].verdict, IMPORT_NEW);
@@ -191,11 +195,13 @@ TEST_F(Exchange, AGradeGivesStageCountersAndLastQuery) {
   };
   const Case cases[] = {
       {"grade 3", grade("1", "3", "7", "2", "2024-03-05T10:20:30"), "", ImportState{4, 5, 2, {5, 3, 2024}}},
-      {"grade 0 is stage 1", grade("1", "0", "1", "1", "2023-12-31T00:00:00"), "", ImportState{1, 0, 1, {31, 12, 2023}}},
+      {"grade 0 is stage 1", grade("1", "0", "1", "1", "2023-12-31T00:00:00"), "",
+       ImportState{1, 0, 1, {31, 12, 2023}}},
       {"grade 12 stops at 10", grade("1", "12", "30", "0", "2020-02-29"), "", ImportState{10, 30, 0, {29, 2, 2020}}},
       {"more errors than answers", grade("1", "1", "1", "4", "2024-01-01"), "", ImportState{2, 0, 4, {1, 1, 2024}}},
       {"no date: never asked", grade("1", "2", "3", "1", ""), "", ImportState{3, 2, 1, NEVER_ASKED}},
-      {"the grade asked from German comes first", grade("2", "7", "9", "9", "2001-01-01") + grade("1", "1", "2", "0", "2022-06-07"), "",
+      {"the grade asked from German comes first",
+       grade("2", "7", "9", "9", "2001-01-01") + grade("1", "1", "2", "0", "2022-06-07"), "",
        ImportState{2, 2, 0, {7, 6, 2022}}},
       {"else the first", grade("5", "5", "5", "0", "2021-05-05"), "", ImportState{6, 5, 0, {5, 5, 2021}}},
       {"the German side's grade is not the foreign one's", "", grade("0", "5", "5", "0", "2021-05-05"), std::nullopt},
@@ -237,15 +243,18 @@ TEST_F(Exchange, HostileKvtmlIsRefusedOrReadWithinTheLimits) {
   const std::string head = "<?xml version=\"1.0\"?>\n";
   std::string laughs = head + "<!DOCTYPE kvtml [\n <!ENTITY l0 \"ha\">\n";
   for (int i = 1; i < 30; ++i)
-    laughs += " <!ENTITY l" + std::to_string(i) + " \"&l" + std::to_string(i - 1) + ";&l" + std::to_string(i - 1) + ";\">\n";
-  laughs += "]>\n<kvtml version=\"2.0\"><entries><entry>" + tr(0, "&l29;") + tr(1, "x") + "</entry></entries></kvtml>\n";
+    laughs +=
+        " <!ENTITY l" + std::to_string(i) + " \"&l" + std::to_string(i - 1) + ";&l" + std::to_string(i - 1) + ";\">\n";
+  laughs +=
+      "]>\n<kvtml version=\"2.0\"><entries><entry>" + tr(0, "&l29;") + tr(1, "x") + "</entry></entries></kvtml>\n";
   std::string deep = head + "<kvtml version=\"2.0\"><entries><entry>";
   for (int i = 0; i < 100000; ++i) deep += "<a>";
   deep += "</kvtml>";
   const std::string big = "<kvtml version=\"2.0\"><entries><entry>" + tr(0, std::string(10 * 1024 * 1024, 'x')) +
                           "</entry></entries></kvtml>";
-  const std::string large = "<kvtml version=\"2.0\"><entries><entry>" + tr(0, std::string(IMPORT_MAX_BYTES - 200, 'x')) +
-                            tr(1, "lang") + "</entry></entries></kvtml>";
+  const std::string large = "<kvtml version=\"2.0\"><entries><entry>" +
+                            tr(0, std::string(IMPORT_MAX_BYTES - 200, 'x')) + tr(1, "lang") +
+                            "</entry></entries></kvtml>";
   std::string many = "<kvtml version=\"2.0\"><entries>";
   for (std::size_t i = 0; i <= IMPORT_MAX_LINES; ++i) many += "<entry/>";
   many += "</entries></kvtml>";
@@ -317,7 +326,7 @@ TEST_F(Exchange, HtmlFieldsBecomeText) {
       {"Ton[sound:wort.mp3] danach", "Ton danach"},
       {"<img src=\"a.png\">Bild", "Bild"},
       {"&uuml; &#; &#xZZ; & a", "&uuml; &#; &#xZZ; & a"},  // no entity of ours: as it stands
-      {"a < b", "a < b"},                                 // no tag without its end
+      {"a < b", "a < b"},                                  // no tag without its end
       {"<span style=\"color: red\">rot</span>", "rot"},
       {"<bring>x</bring>", "x"},
   };
@@ -412,24 +421,21 @@ TEST_F(ExchangeFiles, TheKvtmlFileByteForByte) {
         </grade>
       </translation>
       <translation id="1">
-        <text>die Frau</text>
-      </translation>
-      <translation id="1">
         <text></text>
       </translation>
       <translation id="1">
         <text>die Dame</text>
       </translation>
+      <translation id="1">
+        <text>die Frau</text>
+      </translation>
     </entry>
     <entry id="1">
       <translation id="0">
-        <text>"sí"</text>
-      </translation>
-      <translation id="0">
         <text># sí</text>
       </translation>
-      <translation id="1">
-        <text>ja jawohl</text>
+      <translation id="0">
+        <text>"sí"</text>
       </translation>
       <translation id="1">
         <text></text>
@@ -439,6 +445,9 @@ TEST_F(ExchangeFiles, TheKvtmlFileByteForByte) {
       </translation>
       <translation id="1">
         <text> über </text>
+      </translation>
+      <translation id="1">
+        <text>ja jawohl</text>
       </translation>
     </entry>
   </entries>
