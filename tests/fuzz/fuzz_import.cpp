@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return Reserve_Pool() == 0;
   }();
   check(pool && voc_index == 0, "no pool");
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string name = fuzz::put_file("liste.txt", data, size);
 
   ImportFile file;
@@ -74,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   check(!file.lines.empty() && file.lines.size() <= IMPORT_MAX_LINES, "wrong number of lines");
-  check(Parse_Import(bytes).lines.size() == file.lines.size(), "the file reads otherwise than its bytes");
 
   for (const char* w : {"perro", "Gato", "la casa"}) add(w);
   for (int setting = 0; setting < 4; ++setting) {

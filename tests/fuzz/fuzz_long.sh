@@ -28,10 +28,16 @@ while [ $# -gt 0 ]; do
 done
 [ -f "$dir/targets.txt" ] || { echo "$dir/targets.txt is missing: not a fuzzing build?" >&2; exit 2; }
 
+# The lines of the targets to run, in the order named.
+if [ $# -eq 0 ]; then
+  lines=$(cat "$dir/targets.txt")
+else
+  lines=$(for t in "$@"; do grep -P "^\Q$t\E\t" "$dir/targets.txt" || { echo "no fuzz target $t" >&2; exit 2; }; done)
+fi
+
 found=0
 printf '%-8s %12s %8s %8s %6s %7s %9s\n' target executions seconds exec/s cov ft findings
 while IFS=$'\t' read -r name program corpus options seeds; do
-  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
   log=$dir/fuzz_$name.log
   findings=$dir/findings_$name
   mkdir -p "$corpus" "$findings"
@@ -51,5 +57,5 @@ while IFS=$'\t' read -r name program corpus options seeds; do
   [ "$new" -eq 0 ] || found=1
   printf '%-8s %12s %8s %8s %6s %7s %9s\n' "$name" "${runs:-0}" "$seconds" "$(( ${runs:-0} / (seconds > 0 ? seconds : 1) ))" \
     "${cov:-?}" "${ft:-?}" "$new"
-done <"$dir/targets.txt"
+done <<<"$lines"
 exit "$found"
