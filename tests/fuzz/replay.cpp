@@ -45,11 +45,13 @@ TEST_P(Replay, PassesTheChecks) {
   EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Replay, testing::ValuesIn(Inputs()), [](const auto& info) {
-  std::string name = info.param.parent_path().filename().string() + "_" + info.param.filename().string();
+// Each test is named by the target, the input's folder and its file.
+INSTANTIATE_TEST_SUITE_P(Inputs, Replay, testing::ValuesIn(Inputs()), [](const auto& input) {
+  std::string name = std::string(LEXITO_FUZZ_TARGET) + "_" + input.param.parent_path().filename().string() + "_" +
+                     input.param.filename().string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name + "_" + std::to_string(info.index);
+  return name + "_" + std::to_string(input.index);
 });
 
 }  // namespace
