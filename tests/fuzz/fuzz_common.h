@@ -29,7 +29,7 @@ inline const std::string& folder() {
   // Kept in a plain array, which outlives the string at the exit.
   static char made[] = "/dev/shm/lexitorium-fuzz-XXXXXX";
   static const std::string dir = [] {
-    if (access("/dev/shm", W_OK) != 0) std::memcpy(made, "/tmp/lexitorium-fuzz-XXXXXX", sizeof "/tmp/lexitorium-fuzz-XXXXXX");
+    if (access("/dev/shm", W_OK) != 0) std::strcpy(made, "/tmp/lexitorium-fuzz-XXXXXX");  // shorter
     if (mkdtemp(made) == nullptr) std::abort();
     std::atexit([] {
       if (DIR* d = opendir(made)) {
