@@ -2,6 +2,8 @@
 # Builds Lexitorium on Debian 12, installing what is missing first.
 #   bash build.sh run [file.LXT]   build and start the program
 #   bash build.sh test             build and run every test
+#   bash build.sh fuzz-long [--runs N | --seconds S] [TARGET...]
+#                                  build the fuzz targets and run each long
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -51,9 +53,12 @@ fetch_kvtml_examples() {
   dpkg-deb -x "$dir"/deb/kwordquiz_*.deb "$dir"
 }
 
-# The program's build, shared by both commands; warnings are errors where we
+# The program's build, shared by run and test; warnings are errors where we
 # build.
 RELEASE=(build/release -DCMAKE_BUILD_TYPE=Release -DLEXITO_WERROR=ON)
+# The fuzz targets: clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+FUZZ=(build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_FUZZ=ON -DLEXITO_WERROR=ON)
 
 configure_and_build() {  # dir, cmake options...
   local dir=$1; shift
@@ -79,14 +84,19 @@ case "${1:-}" in
     configure_and_build "${RELEASE[@]}"
     ctest --test-dir build/release --output-on-failure -j"$(nproc)"
     CC=clang CXX=clang++ configure_and_build build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_WERROR=ON
-    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_FUZZ=ON \
-      -DLEXITO_WERROR=ON -DLEXITO_FUZZ_SECONDS="${LEXITO_FUZZ_SECONDS:-60}"
+    CC=clang CXX=clang++ configure_and_build "${FUZZ[@]}" -DLEXITO_FUZZ_SECONDS="${LEXITO_FUZZ_SECONDS:-60}"
     ctest --test-dir build/fuzz --output-on-failure
     configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON -DLEXITO_WERROR=ON
     ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
     ;;
+  fuzz-long)
+    shift
+    install_missing
+    CC=clang CXX=clang++ configure_and_build "${FUZZ[@]}"
+    exec tests/fuzz/fuzz_long.sh build/fuzz "$@"
+    ;;
   *)
-    echo "usage: bash build.sh run [file.LXT] | bash build.sh test" >&2
+    echo "usage: bash build.sh run [file.LXT] | bash build.sh test | bash build.sh fuzz-long [--runs N | --seconds S] [TARGET...]" >&2
     exit 2
     ;;
 esac

@@ -75,6 +75,18 @@ APIRET read_error(int err) { return err == EIO ? ERROR_READ_FAULT : DosErrorFrom
 
 APIRET write_error(int err) { return err == EIO ? ERROR_WRITE_FAULT : DosErrorFromErrno(err); }
 
+// Forces a written file to the disk. The fuzzing build writes thousands of
+// files a second to a memory file system and leaves out only this step, so
+// that its write-back still runs through the same code.
+int flush(int fd) {
+#ifdef LEXITO_FUZZ_NO_FLUSH
+  static_cast<void>(fd);
+  return 0;
+#else
+  return fsync(fd);
+#endif
+}
+
 bool write_all(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     const ssize_t w = write(fd, p, n);
@@ -197,7 +209,7 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
   APIRET rc = copy_data(in, out);
   close(in);
   if (rc == NO_ERROR && fchmod(out, st.st_mode & 0777) != 0) rc = DosErrorFromErrno(errno);
-  if (rc == NO_ERROR && fsync(out) != 0) rc = DosErrorFromErrno(errno);
+  if (rc == NO_ERROR && flush(out) != 0) rc = DosErrorFromErrno(errno);
   if (close(out) != 0 && rc == NO_ERROR) rc = DosErrorFromErrno(errno);
   if (rc == NO_ERROR && rename(tmp.c_str(), to.c_str()) != 0) rc = DosErrorFromErrno(errno);
   if (rc != NO_ERROR) unlink(tmp.c_str());
@@ -226,7 +238,7 @@ APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb) {
   }
   APIRET rc = fchmod(out, mode) == 0 ? NO_ERROR : DosErrorFromErrno(errno);
   if (rc == NO_ERROR && !write_all(out, static_cast<const char*>(data), cb)) rc = write_error(errno);
-  if (rc == NO_ERROR && fsync(out) != 0) rc = write_error(errno);
+  if (rc == NO_ERROR && flush(out) != 0) rc = write_error(errno);
   if (close(out) != 0 && rc == NO_ERROR) rc = write_error(errno);
   if (rc == NO_ERROR && rename(tmp.c_str(), target.c_str()) != 0) rc = DosErrorFromErrno(errno);
   if (rc != NO_ERROR) unlink(tmp.c_str());

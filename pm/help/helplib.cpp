@@ -1,6 +1,7 @@
 // Reading the help library and turning its panels into HTML.
 #include "pm/help/helplib.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,13 +43,15 @@ bool Inline(const std::string& s, Text text, Bold bold, Link link) {
     if (!plain.empty()) text(plain);
     plain.clear();
   };
+  // Whether the two characters at i are c twice.
+  auto pair = [&s, &i](char c) { return s[i] == c && i + 1 < s.size() && s[i + 1] == c; };
   while (i < s.size()) {
-    if (s.compare(i, 2, "**") == 0) {
+    if (pair('*')) {
       flush();
       inBold = !inBold;
       bold(inBold);
       i += 2;
-    } else if (s.compare(i, 2, "[[") == 0) {
+    } else if (pair('[')) {
       const auto close = s.find("]]", i + 2);
       if (close == std::string::npos) return false;
       const std::string inner = s.substr(i + 2, close - i - 2);
@@ -60,8 +63,10 @@ bool Inline(const std::string& s, Text text, Bold bold, Link link) {
       flush();
       link(static_cast<ULONG>(n), bar == std::string::npos ? std::string() : inner.substr(bar + 1));
       i = close + 2;
-    } else {
-      plain += s[i++];
+    } else {  // plain text up to the next character that may start markup
+      const std::size_t next = std::min(s.find_first_of("*[", i + 1), s.size());
+      plain.append(s, i, next - i);
+      i = next;
     }
   }
   flush();

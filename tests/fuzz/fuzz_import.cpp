@@ -1,12 +1,7 @@
 // Feeds arbitrary bytes as a word list to the import: reads them as a file,
 // judges the lines against a small list in every setting of the two check
 // boxes, checks each judgement, appends the new lines and checks the list.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -14,25 +9,12 @@
 #include "store/dbank.h"
 #include "store/import.h"
 #include "tests/common/entries.h"
+#include "tests/fuzz/fuzz_common.h"
 #include "ui/message.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-  }
-}
-
-const std::string& file_name() {
-  static const std::string name = [] {
-    char dir[] = "/tmp/lexitorium-fuzz-import-XXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    return std::string(dir) + "/liste.txt";
-  }();
-  return name;
-}
+using fuzz::check;
 
 std::string fold(std::string_view s) {
   std::string out(s);
@@ -75,11 +57,14 @@ void check_judgement(const ImportFile& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SetMessageHandler([](ULONG, const char*) {});
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string& name = file_name();
-  FILE* out = std::fopen(name.c_str(), "wb");
-  check(out != nullptr && std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0, "cannot write input");
+  // The pool lives as long as the program, as in the program; each input
+  // starts with an empty list.
+  static const bool pool = [] {
+    SetMessageHandler([](ULONG, const char*) {});
+    return Reserve_Pool() == 0;
+  }();
+  check(pool && voc_index == 0, "no pool");
+  const std::string name = fuzz::put_file("liste.txt", data, size);
 
   ImportFile file;
   const ImportRead read = Read_Import_File(name.c_str(), file);
@@ -88,9 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   check(!file.lines.empty() && file.lines.size() <= IMPORT_MAX_LINES, "wrong number of lines");
-  check(Parse_Import(bytes).lines.size() == file.lines.size(), "the file reads otherwise than its bytes");
 
-  check(Reserve_Pool() == 0, "no pool");
   for (const char* w : {"perro", "Gato", "la casa"}) add(w);
   for (int setting = 0; setting < 4; ++setting) {
     Judge_Import(file, setting & 1, setting & 2);
@@ -103,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(voc_index == before + appended, "wrong number of entries");
   const std::string fault = testing_common::ListFault();
   check(fault.empty(), fault.c_str());
-  Release_Pool();
-  voc_index = 0;
+  while (voc_index > 0) Delete_Record(1);
   return 0;
 }

@@ -1,57 +1,46 @@
 // Feeds arbitrary bytes as a vocabulary file to the reader, sorts the list
-// by every key, checks the list after each step and writes it back.
-#include <unistd.h>
-
-#include <sys/stat.h>
+// by every key, checks the list after each step, writes it back and compares
+// the written file with the list.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "store/dbank.h"
 #include "store/vocfile.h"
 #include "tests/common/entries.h"
+#include "tests/fuzz/fuzz_common.h"
 #include "ui/message.h"
 
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "check failed: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::check;
+
+int messages = 0;
 
 void check_list() {
   const std::string fault = testing_common::ListFault();
   check(fault.empty(), fault.c_str());
 }
 
-const std::string& file_name() {
-  static const std::string name = [] {
-    char dir[] = "/tmp/lexitorium-fuzz-XXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    return std::string(dir) + "/FUZZ.LXT";
-  }();
-  return name;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SetMessageHandler([](ULONG, const char*) {});
-  const std::string& name = file_name();
-  FILE* f = std::fopen(name.c_str(), "wb");
-  check(f != nullptr && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0, "cannot write input");
+  // The pool lives as long as the program, as in the program; each input
+  // starts with an empty list.
+  static const bool pool = [] {
+    SetMessageHandler([](ULONG, const char*) { ++messages; });
+    return Reserve_Pool() == 0;
+  }();
+  check(pool && voc_index == 0, "no pool");
+  const std::string name = fuzz::put_file("FUZZ.LXT", data, size);
 
-  check(Reserve_Pool() == 0, "no pool");
   std::snprintf(Current_File, sizeof Current_File, "%s", name.c_str());
   Extract_Filename();
   is_file_active = 0;
   Read_Record();
   const std::size_t entries = (size + VOC_FILE_RECORD - 1) / VOC_FILE_RECORD;
   check(voc_index == static_cast<LONG>(entries <= VOC_MAX ? entries : 0), "wrong number of entries");
+  check(is_file_active == (entries <= VOC_MAX), "open although not read, or not open although read");
 
   if (voc_index > 0) {
     check_list();
@@ -77,9 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(SearchDoubleVoc(head->fremd_vok_1) == 0, "entry not found by the duplicate test");
   }
 
+  // The written file is the list in its order, each record with an empty
+  // link slot.
   check(Write_File_To_Disk() == 0, "write failed");
-  struct stat st {};
-  check(stat(name.c_str(), &st) == 0 && st.st_size == static_cast<off_t>(voc_index) * 272, "wrong file size");
-  Release_Pool();
+  const std::string written = fuzz::get_file(name);
+  check(written.size() == static_cast<std::size_t>(voc_index) * VOC_FILE_RECORD, "wrong file size");
+  const vocrecord* r = head;
+  for (LONG k = 0; k < voc_index; ++k, r = r->next) {
+    const char* record = written.data() + k * VOC_FILE_RECORD;
+    check(std::memcmp(record, r, VOC_LINK_OFFSET) == 0, "a written record differs from the list");
+    check(std::memcmp(record + VOC_LINK_OFFSET, "\0\0\0\0", 4) == 0, "a link slot written");
+  }
+
+  const int before = messages;
+  while (voc_index > 0) Delete_Record(1);
+  check(messages == before, "an entry could not be given back to the pool");
   return 0;
 }
