@@ -8,7 +8,7 @@
 
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
-#include "pm/xml/xmlpull.h"
+#include "pm/base/xmlpull.h"
 
 namespace {
 
@@ -354,10 +354,10 @@ bool parse_kvtml(std::string_view bytes, ImportFile& file) {
   std::string chars;              // text of the innermost element
   std::vector<KvIdentifier> ids;
   std::vector<std::vector<KvTranslation>> entries;
-  auto at = [&path](std::initializer_list<const char*> names) {
+  auto at = [&path](std::initializer_list<std::string_view> names) {
     if (path.size() != names.size()) return false;
     std::size_t i = 0;
-    for (const char* n : names)
+    for (std::string_view n : names)
       if (path[i++] != n) return false;
     return true;
   };
@@ -493,22 +493,19 @@ const char* Import_Verdict_Text(ImportVerdict verdict) {
 
 ImportFile Parse_Import(std::string_view bytes) {
   ImportFile file;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    file.code = ImportCode::Utf8Bom;
-    bytes.remove_prefix(3);
-  } else {
-    file.code = valid_utf8(bytes) ? ImportCode::Utf8 : ImportCode::Cp850;
-  }
+  const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (bom) bytes.remove_prefix(3);
 
   // A document whose root is "kvtml".
   const std::size_t first = bytes.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && bytes[first] == '<' && bytes.find("<kvtml") != std::string_view::npos) {
     ImportFile kvtml;
-    kvtml.code = file.code == ImportCode::Cp850 ? ImportCode::Utf8 : file.code;  // XML says its own
+    kvtml.code = bom ? ImportCode::Utf8Bom : ImportCode::Utf8;  // XML says its own
     kvtml.format = ImportFormat::Kvtml;
     // Blanks before the XML declaration are forgiven.
     if (parse_kvtml(bytes.substr(first), kvtml)) return kvtml;
   }
+  file.code = bom ? ImportCode::Utf8Bom : valid_utf8(bytes) ? ImportCode::Utf8 : ImportCode::Cp850;
 
   // The non-empty lines with their numbers; what decides the format.
   struct Span {
