@@ -401,6 +401,7 @@ bool XmlPull::doctype() {
     for (;;) {
       space();
       if (at(pos_) == ']') break;
+      if (at(pos_) == '\0') return stop(pos_, "a DTD without its end");
       if (at(pos_) == '%') return stop(pos_, "a parameter entity reference in the DTD");
       if (ahead("<!--")) {
         if (!comment()) return false;
@@ -541,8 +542,14 @@ XmlPull::Token XmlPull::start_tag() {
 XmlPull::Token XmlPull::end_tag() {
   const std::size_t begin = pos_;
   pos_ += 2;
-  std::string_view element;
-  if (!name(element)) return fail(begin, "'</' not followed by a name");
+  // Mostly the name of the element open, followed by '>'.
+  std::string_view element = open_.back();
+  if (doc_.compare(pos_, element.size(), element) == 0 &&
+      !(kTables.name[static_cast<unsigned char>(at(pos_ + element.size()))] & NAME_CHAR)) {
+    pos_ += element.size();
+  } else if (!name(element)) {
+    return fail(begin, "'</' not followed by a name");
+  }
   space();
   if (at(pos_) != '>') return fail(pos_, "a malformed end tag");
   ++pos_;
