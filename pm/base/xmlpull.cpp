@@ -72,7 +72,7 @@ bool any_of_names(std::string_view name, std::initializer_list<std::string_view>
 
 XmlPull::XmlPull(std::string_view document) : doc_(document) {
   open_.reserve(XML_MAX_DEPTH);
-  if (!start_document(document)) over_ = true;
+  start_document(document);
 }
 
 bool XmlPull::stop(std::size_t at, std::string why) {
@@ -88,10 +88,13 @@ XmlPull::Token XmlPull::fail(std::size_t at, std::string why) {
 }
 
 unsigned long XmlPull::Line() const {
-  if (pos_ < linePos_) linePos_ = 0, line_ = 1;
+  if (pos_ < linePos_) {  // a fault before the token's end
+    linePos_ = 0;
+    line_ = 1;
+  }
   for (std::size_t i = linePos_; i < pos_; ++i)  // CR LF, CR and LF each end a line
     if (doc_[i] == '\n' || (doc_[i] == '\r' && at(i + 1) != '\n')) ++line_;
-  linePos_ = std::max(linePos_, pos_);
+  linePos_ = pos_;
   return line_;
 }
 
