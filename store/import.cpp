@@ -5,10 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
-#include "pm/xml/xmlpull.h"
+#include "pm/base/xmlpull.h"
 
 namespace {
 
@@ -347,19 +348,45 @@ ImportState state_of(const KvGrade& g) {
   return s;
 }
 
+// The elements of a KVTML document that the import reads; all others are
+// Other.
+enum class Kv : unsigned char {
+  Other, Kvtml, Identifiers, Identifier, Name, Locale, Entries, Entry, Translation, Text, Grade, CurrentGrade,
+  Count, ErrorCount, Date
+};
+
+Kv kv_element(std::string_view name) {
+  static constexpr std::pair<std::string_view, Kv> kNames[] = {
+      {"kvtml", Kv::Kvtml},
+      {"identifiers", Kv::Identifiers},
+      {"identifier", Kv::Identifier},
+      {"name", Kv::Name},
+      {"locale", Kv::Locale},
+      {"entries", Kv::Entries},
+      {"entry", Kv::Entry},
+      {"translation", Kv::Translation},
+      {"text", Kv::Text},
+      {"grade", Kv::Grade},
+      {"currentgrade", Kv::CurrentGrade},
+      {"currentgradeint", Kv::CurrentGrade},
+      {"count", Kv::Count},
+      {"errorcount", Kv::ErrorCount},
+      {"date", Kv::Date},
+  };
+  for (const auto& [n, kind] : kNames)
+    if (n == name) return kind;
+  return Kv::Other;
+}
+
 // Reads a document whose root is "kvtml" into file; false when it is none.
 bool parse_kvtml(std::string_view bytes, ImportFile& file) {
   XmlPull xml(bytes);
-  std::vector<std::string> path;  // the elements open
-  std::string chars;              // text of the innermost element
+  std::vector<Kv> path;  // the elements open
+  std::string chars;     // text of the innermost element
   std::vector<KvIdentifier> ids;
   std::vector<std::vector<KvTranslation>> entries;
-  auto at = [&path](std::initializer_list<const char*> names) {
-    if (path.size() != names.size()) return false;
-    std::size_t i = 0;
-    for (const char* n : names)
-      if (path[i++] != n) return false;
-    return true;
+  auto at = [&path](std::initializer_list<Kv> kinds) {
+    return path.size() == kinds.size() && std::equal(kinds.begin(), kinds.end(), path.begin());
   };
   bool root = false;
   for (;;) {
@@ -383,43 +410,43 @@ bool parse_kvtml(std::string_view bytes, ImportFile& file) {
           return true;
         }
       }
-      path.push_back(xml.Name());
+      path.push_back(kv_element(xml.Name()));
       chars.clear();
-      if (at({"kvtml", "identifiers", "identifier"})) {
+      if (at({Kv::Kvtml, Kv::Identifiers, Kv::Identifier})) {
         ids.push_back({xml.Attribute("id"), {}, {}});
-      } else if (at({"kvtml", "entries", "entry"})) {
+      } else if (at({Kv::Kvtml, Kv::Entries, Kv::Entry})) {
         ++file.entries;
         if (entries.size() == IMPORT_MAX_LINES)
           file.tooManyLines = true;
         else
           entries.emplace_back();
-      } else if (!entries.empty() && at({"kvtml", "entries", "entry", "translation"})) {
+      } else if (!entries.empty() && at({Kv::Kvtml, Kv::Entries, Kv::Entry, Kv::Translation})) {
         if (file.entries == entries.size()) entries.back().push_back({xml.Attribute("id"), {}, {}});
-      } else if (path.size() == 5 && path[4] == "grade" && path[3] == "translation" && path[1] == "entries" &&
+      } else if (path.size() == 5 && path[4] == Kv::Grade && path[3] == Kv::Translation && path[1] == Kv::Entries &&
                  file.entries == entries.size() && !entries.back().empty()) {
         entries.back().back().grades.push_back({xml.Attribute("fromid")});
       }
       continue;
     }
     // End of an element: the texts that matter.
-    if (at({"kvtml", "identifiers", "identifier", "name"}) && !ids.empty()) {
+    if (at({Kv::Kvtml, Kv::Identifiers, Kv::Identifier, Kv::Name}) && !ids.empty()) {
       ids.back().name = chars;
-    } else if (at({"kvtml", "identifiers", "identifier", "locale"}) && !ids.empty()) {
+    } else if (at({Kv::Kvtml, Kv::Identifiers, Kv::Identifier, Kv::Locale}) && !ids.empty()) {
       ids.back().locale = chars;
-    } else if (at({"kvtml", "entries", "entry", "translation", "text"}) && file.entries == entries.size() &&
+    } else if (at({Kv::Kvtml, Kv::Entries, Kv::Entry, Kv::Translation, Kv::Text}) && file.entries == entries.size() &&
                !entries.back().empty()) {
       entries.back().back().text = chars;
-    } else if (path.size() == 6 && path[4] == "grade" && path[3] == "translation" && path[1] == "entries" &&
+    } else if (path.size() == 6 && path[4] == Kv::Grade && path[3] == Kv::Translation && path[1] == Kv::Entries &&
                file.entries == entries.size() && !entries.back().empty() && !entries.back().back().grades.empty()) {
       KvGrade& g = entries.back().back().grades.back();
-      const std::string& leaf = path[5];
-      if (leaf == "currentgrade" || leaf == "currentgradeint")
+      const Kv leaf = path[5];
+      if (leaf == Kv::CurrentGrade)
         g.grade = whole_number(chars);
-      else if (leaf == "count")
+      else if (leaf == Kv::Count)
         g.count = std::max(whole_number(chars), 0L);
-      else if (leaf == "errorcount")
+      else if (leaf == Kv::ErrorCount)
         g.errors = std::max(whole_number(chars), 0L);
-      else if (leaf == "date")
+      else if (leaf == Kv::Date)
         g.date = kvtml_date(chars);
     }
     if (!path.empty()) path.pop_back();
@@ -507,22 +534,19 @@ const char* Import_Verdict_Text(ImportVerdict verdict) {
 
 ImportFile Parse_Import(std::string_view bytes) {
   ImportFile file;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    file.code = ImportCode::Utf8Bom;
-    bytes.remove_prefix(3);
-  } else {
-    file.code = valid_utf8(bytes) ? ImportCode::Utf8 : ImportCode::Cp850;
-  }
+  const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (bom) bytes.remove_prefix(3);
 
   // A document whose root is "kvtml".
   const std::size_t first = bytes.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && bytes[first] == '<' && bytes.find("<kvtml") != std::string_view::npos) {
     ImportFile kvtml;
-    kvtml.code = file.code == ImportCode::Cp850 ? ImportCode::Utf8 : file.code;  // XML says its own
+    kvtml.code = bom ? ImportCode::Utf8Bom : ImportCode::Utf8;  // XML says its own
     kvtml.format = ImportFormat::Kvtml;
     // Blanks before the XML declaration are forgiven.
     if (parse_kvtml(bytes.substr(first), kvtml)) return kvtml;
   }
+  file.code = bom ? ImportCode::Utf8Bom : valid_utf8(bytes) ? ImportCode::Utf8 : ImportCode::Cp850;
 
   // The non-empty lines with their numbers; what decides the format.
   struct Span {

@@ -27,7 +27,7 @@
 // passed over.
 //
 // A KVTML 2.0 file (a document whose root is <kvtml version="2.0">, whatever
-// its name) is read as XML (pm/xml/xmlpull.h): each entry is a line. Its
+// its name) is read as XML (pm/base/xmlpull.h): each entry is a line. Its
 // identifiers name the columns: the German one is the identifier whose
 // locale or name says German ("de", "de_DE", "German", "Deutsch", any case),
 // the foreign one the first other identifier; without a German identifier

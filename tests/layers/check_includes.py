@@ -11,8 +11,7 @@ never up and never sideways. tests/, bench/ and tools/ may include anything.
 Qt is included in pm/ only (and by tests/, bench/, tools/), never in pm/base.
 The plain C++ files (pm/base, settings/, store/ but for its dialogs, and
 ui/message.*) include no Qt and none of the project's window services: only
-other plain files. pm/xml is Qt Core's XML stream reader behind a plain
-header: its header counts as plain, its source is not.
+other plain files.
 
 Prints every include that breaks a rule and ends with 1; 0 when there is none.
 A C++ file in a folder the table does not know breaks a rule as well. Build
@@ -29,13 +28,12 @@ ANYTHING = None
 # bottom up. resources/ sits beside ui/, on the platform layer.
 LAYERS = {
     "pm/base": [],
-    "pm/xml": ["pm/base"],
     "pm/win": ["pm/base"],
     "pm/help": ["pm/base", "pm/win"],
     "pm/test": ["pm/base", "pm/win", "pm/help"],
     "ui": ["pm/base", "pm/win", "pm/help"],
     "resources": ["pm/base", "pm/win", "pm/help"],
-    "store": ["pm/base", "pm/xml", "pm/win", "ui", "resources"],
+    "store": ["pm/base", "pm/win", "ui", "resources"],
     "settings": ["pm/base", "ui", "store"],
     "edit": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings"],
     "learn": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings"],
@@ -47,13 +45,10 @@ LAYERS = {
 }
 
 # Where Qt may be included: pm/ but for its plain base, and the exempt folders.
-QT_ALLOWED = ["pm/xml", "pm/win", "pm/help", "pm/test", "tests", "bench", "tools"]
+QT_ALLOWED = ["pm/win", "pm/help", "pm/test", "tests", "bench", "tools"]
 
 # The plain C++ files, and those among them that are not (the store's dialogs).
-# The XML reader's header is plain, so that the plain import may read XML
-# through it: the store stays free of Qt and is fuzzed with the reader, which
-# is the one piece of Qt (Core, no window services) that plain code reaches.
-PLAIN = ["pm/base/*", "pm/xml/*.h", "settings/*", "store/*", "ui/message.*"]
+PLAIN = ["pm/base/*", "settings/*", "store/*", "ui/message.*"]
 NOT_PLAIN = ["store/*dlg.*"]
 
 SOURCE_ENDINGS = (".cpp", ".h")

@@ -13,9 +13,9 @@ sys.path.insert(0, HERE)
 import check_includes  # noqa: E402
 
 # Headers every tree holds, so that quoted includes name files that exist.
-HEADERS = ["pm/base/os2def.h", "pm/xml/xmlpull.h", "pm/win/pmwin.h", "pm/help/helpmgr.h", "pm/test/driver.h", "ui/message.h",
-           "ui/shared.h", "resources/ids.h", "store/dbank.h", "store/filedlg.h", "settings/options.h",
-           "edit/edit.h", "learn/learn.h", "print/print.h", "shell/lexito.h"]
+HEADERS = ["pm/base/os2def.h", "pm/win/pmwin.h", "pm/help/helpmgr.h", "pm/test/driver.h", "ui/message.h", "ui/shared.h",
+           "resources/ids.h", "store/dbank.h", "store/filedlg.h", "settings/options.h", "edit/edit.h", "learn/learn.h",
+           "print/print.h", "shell/lexito.h"]
 
 
 def tree(files):
@@ -37,8 +37,6 @@ class CheckIncludes(unittest.TestCase):
         cases = [
             ("pm/win/window.cpp", '#include "pm/base/os2def.h"'),
             ("pm/win/window.cpp", "#include <QWidget>"),
-            ("pm/xml/xmlpull.cpp", "#include <QXmlStreamReader>"),
-            ("store/import.cpp", '#include "pm/xml/xmlpull.h"'),  # a plain header over Qt Core
             ("pm/help/helpmgr.cpp", '#include "pm/win/pmwin.h"'),
             ("pm/test/dialogs.cpp", '#include "pm/help/helpmgr.h"'),
             ("pm/test/dialogs.cpp", "#include <QtTest/QTest>"),
@@ -80,8 +78,6 @@ class CheckIncludes(unittest.TestCase):
             # Sideways.
             ("edit/dlgproc.cpp", '#include "learn/learn.h"', "edit/ may not include learn/"),
             ("ui/shared.cpp", '#include "resources/ids.h"', "ui/ may not include resources/"),
-            ("pm/xml/xmlpull.cpp", '#include "pm/win/pmwin.h"', "pm/xml/ may not include pm/win/"),
-            ("settings/options.cpp", '#include "pm/xml/xmlpull.h"', "settings/ may not include pm/xml/"),
             # Qt outside pm/.
             ("shell/lexito.cpp", "#include <QWidget>", "Qt is included in pm/ only"),
             ("edit/dlgproc.cpp", "#include <QtWidgets/QDialog>", "Qt is included in pm/ only"),
@@ -89,7 +85,6 @@ class CheckIncludes(unittest.TestCase):
             ("pm/base/dosfile.cpp", "#include <QFile>", "in a plain C++ file"),
             ("store/vocfile.cpp", "#include <QString>", "in a plain C++ file"),
             ("ui/message.cpp", "#include <QMessageBox>", "in a plain C++ file"),
-            ("pm/xml/xmlpull.h", "#include <QString>", "in a plain C++ file"),
             ("store/dbank.cpp", '#include "pm/win/pmwin.h"', "is not plain C++, in a plain C++ file"),
             ("store/vocfile.cpp", '#include "ui/shared.h"', "is not plain C++, in a plain C++ file"),
             ("settings/options.cpp", '#include "store/filedlg.h"', "is not plain C++, in a plain C++ file"),
