@@ -1,5 +1,6 @@
 #include "store/exchange.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -31,11 +32,38 @@ void table_field(std::string& out, std::string_view field) {
   out += '"';
 }
 
-// A text as XML character data: the markup characters escaped, control
-// characters as blanks.
+// A code page 850 byte as UTF-8 (one to three bytes), for every byte at once.
+struct Utf8_Of {
+  char bytes[256][4];  // [0] the length, then the bytes
+  constexpr Utf8_Of() : bytes() {
+    for (int b = 0; b < 256; ++b) {
+      const char32_t c = cp850::to_unicode(static_cast<unsigned char>(b));
+      char* out = bytes[b];
+      if (c < 0x80) {
+        out[0] = 1;
+        out[1] = static_cast<char>(c);
+      } else if (c < 0x800) {
+        out[0] = 2;
+        out[1] = static_cast<char>(0xC0 | (c >> 6));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out[0] = 3;
+        out[1] = static_cast<char>(0xE0 | (c >> 12));
+        out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  }
+};
+constexpr Utf8_Of kUtf8;
+
+// A text as XML character data, in UTF-8: the markup characters escaped,
+// control characters as blanks. Written a byte at a time from a table, since
+// the KVTML export passes every text of the list through here.
 void xml_text(std::string& out, std::string_view field) {
-  for (char c : cp850::to_utf8(field)) {
-    switch (c) {
+  for (const char byte : field) {
+    const auto b = static_cast<unsigned char>(byte);
+    switch (b) {
       case '&':
         out += "&amp;";
         break;
@@ -46,9 +74,26 @@ void xml_text(std::string& out, std::string_view field) {
         out += "&gt;";
         break;
       default:
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        if (b < 0x20)
+          out += ' ';
+        else
+          out.append(kUtf8.bytes[b] + 1, static_cast<std::size_t>(kUtf8.bytes[b][0]));
     }
   }
+}
+
+void append_number(std::string& out, long n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+// A number of at least two digits (four for a year), as the date of a grade
+// writes it.
+void append_padded(std::string& out, unsigned n, int width) {
+  char digits[8];
+  for (int k = width - 1; k >= 0; --k, n /= 10) digits[k] = static_cast<char>('0' + n % 10);
+  out.append(digits, static_cast<std::size_t>(width));
 }
 
 void translation(std::string& out, const char* id, std::string_view text, const vocrecord* graded) {
@@ -59,19 +104,30 @@ void translation(std::string& out, const char* id, std::string_view text, const 
   out += "</text>\n";
   if (graded) {
     const vocrecord& r = *graded;
-    char grade[400];
-    int n =
-        std::snprintf(grade, sizeof grade,
-                      "        <grade fromid=\"1\">\n"
-                      "          <currentgrade>%d</currentgrade>\n"
-                      "          <count>%ld</count>\n"
-                      "          <errorcount>%ld</errorcount>\n",
-                      r.ls - 1, static_cast<long>(r.repeat_true) + r.repeat_false, static_cast<long>(r.repeat_false));
-    if (!Never_Asked(r))
-      n += std::snprintf(grade + n, sizeof grade - static_cast<std::size_t>(n),
-                         "          <date>%04u-%02u-%02uT00:00:00</date>\n", r.last_repeat.year, r.last_repeat.month,
-                         r.last_repeat.day);
-    out.append(grade, static_cast<std::size_t>(n));
+    out += "        <grade fromid=\"1\">\n          <currentgrade>";
+    append_number(out, r.ls - 1);
+    out += "</currentgrade>\n          <count>";
+    append_number(out, static_cast<long>(r.repeat_true) + r.repeat_false);
+    out += "</count>\n          <errorcount>";
+    append_number(out, r.repeat_false);
+    out += "</errorcount>\n";
+    if (!Never_Asked(r)) {
+      out += "          <date>";
+      append_padded(out, r.last_repeat.year, r.last_repeat.year > 9999 ? 5 : 4);
+      out += '-';
+      append_padded(out, r.last_repeat.month,
+                    r.last_repeat.month > 99 ? (r.last_repeat.month > 9999  ? 5
+                                                : r.last_repeat.month > 999 ? 4
+                                                                            : 3)
+                                             : 2);
+      out += '-';
+      append_padded(out, r.last_repeat.day,
+                    r.last_repeat.day > 99 ? (r.last_repeat.day > 9999  ? 5
+                                              : r.last_repeat.day > 999 ? 4
+                                                                        : 3)
+                                           : 2);
+      out += "T00:00:00</date>\n";
+    }
     out += "        </grade>\n";
   }
   out += "      </translation>\n";
@@ -123,7 +179,9 @@ std::string Exchange_Kvtml_Text(const std::string& title) {
   text.reserve(text.size() + static_cast<std::size_t>(voc_index) * 800);
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next) {
-    text += "    <entry id=\"" + std::to_string(i) + "\">\n";
+    text += "    <entry id=\"";
+    append_number(text, i);
+    text += "\">\n";
     // Where a side has more than one translation, a KDE trainer keeps the
     // last one as the word: the second form and meanings 2 to 4 come first,
     // the foreign form and the first meaning last.
