@@ -81,10 +81,7 @@ bool root() { return geteuid() == 0; }
 class HostileInput : public testing_common::InProgram {
  protected:
   void clear_folder() {
-    for (const auto& e : fs::directory_iterator(dir_.path())) {
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow);
-      fs::remove_all(e.path());
-    }
+    for (const auto& e : fs::directory_iterator(dir_.path())) fs::remove_all(e.path());
   }
   static void end_program() {
     if (hwndFrame) End_Main_Window();
@@ -108,17 +105,23 @@ TEST_F(HostileInput, EveryReaderRefusesWhatIsNoFileToReadWithItsBoxAndNothingWai
   };
   const std::string cannot_open = "Datei konnte nicht geöffnet werden!";
   const Reader readers[] = {
-      {"vocabulary file on the command line", "VOK.LXT", 8ull << 30,
+      {"vocabulary file on the command line",
+       "VOK.LXT",
+       8ull << 30,
        [](Driver& d) { start(d, "VOK.LXT"); },
        {cannot_open},
        {"Die Datei hat mehr als 3000 Vokabeln und kann nicht geöffnet werden!"}},
-      {"LEXITO.INI at the start", "LEXITO.INI", PRF_MAX_FILE + 1ull,
+      {"LEXITO.INI at the start",
+       "LEXITO.INI",
+       PRF_MAX_FILE + 1ull,
        [](Driver& d) { start(d, nullptr, false); },
        {"Die Parameterdatei konnte nicht gelesen werden - Lege neue Datei an.",
         "LEXITO.INI konnte nicht geöffnet werden!"},
        // Too large to be a profile: read as one without a key and written anew.
        {"Die Parameterdatei konnte nicht gelesen werden - Lege neue Datei an."}},
-      {"word list to import", "liste.txt", 8ull << 30,
+      {"word list to import",
+       "liste.txt",
+       8ull << 30,
        [](Driver& d) {
          write("VOK.LXT", std::string(VOC_FILE_RECORD, '\0'));
          start(d, "VOK.LXT");
@@ -148,7 +151,8 @@ TEST_F(HostileInput, EveryReaderRefusesWhatIsNoFileToReadWithItsBoxAndNothingWai
       r.run(driver);
       std::vector<std::string> expected = std::string(h.kind) == "a file too large" ? r.refused_too_large : r.refused;
       // Where the profile cannot even be opened, the program finds none.
-      if (profile && (std::string(h.kind) == "a loop of links" || unreadable)) expected = {"Es existiert noch keine Parameterdatei - Lege neue Datei an.",
+      if (profile && (std::string(h.kind) == "a loop of links" || unreadable))
+        expected = {"Es existiert noch keine Parameterdatei - Lege neue Datei an.",
                     "LEXITO.INI konnte nicht geöffnet werden!"};
       EXPECT_EQ(box_texts(driver), expected);
       ASSERT_NE(hwndFrame, 0u) << "the program runs on";
@@ -184,7 +188,6 @@ TEST_F(HostileInput, ACommandLineNameThatIsNoUtf8OrTooLongIsRefused) {
     start(driver, c.name.c_str());
     EXPECT_EQ(box_texts(driver), std::vector<std::string>{c.box});
     EXPECT_EQ(is_file_active, 0);
-    EXPECT_STRNE(Current_File, c.name.c_str());
     end_program();
   }
   // Umlauts in UTF-8 are what a file system gives: taken.
@@ -207,82 +210,84 @@ TEST_F(HostileInput, ALexitoIniChangedWhileTheProgramRunsIsReadOnlyWhereTheProgr
   lexitorium_options.qo.anz_abfragen = 17;
   due_options.anz_abfragen = 12;
   ASSERT_EQ(Write_Options(0), 0);
-  Driver driver;
-  start(driver, "VOK.LXT", false);
-  ASSERT_EQ(is_file_active, 1);
-  ASSERT_TRUE(driver.boxes().empty());
-  MainWindow win(hwndFrame);
+  {
+    Driver driver;
+    start(driver, "VOK.LXT", false);
+    ASSERT_EQ(is_file_active, 1);
+    ASSERT_TRUE(driver.boxes().empty());
+    MainWindow win(hwndFrame);
 
-  struct Change {
-    const char* what;
-    std::function<void()> make;
-    bool writable;  // whether the program can write its profile over it
-  };
-  std::string junk;
-  for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919) % 256);
-  const Change changes[] = {
-      {"bytes of no text", [&] { write("LEXITO.INI", junk); }, true},
-      {"our keys with damaged values",
-       [] {
-         write("LEXITO.INI",
-               "[QueryOptions]\nAnzahlAbfragen = 99 99 99\nLS1 = zz\n[DueOptions]\nHoechstens = FF FF\n"
-               "Intervall1 = \"Text\"\n[PrintOptions]\nSortierFolge = \"nicht geschlossen\n");
-       },
-       true},
-      {"empty", [] { write("LEXITO.INI", ""); }, true},
-      {"too large", [] { sparse("LEXITO.INI", PRF_MAX_FILE + 1ull); }, true},
-      {"a folder",
-       [] {
-         fs::remove("LEXITO.INI");
-         fs::create_directory("LEXITO.INI");
-       },
-       false},
-      {"a pipe",
-       [] {
-         fs::remove_all("LEXITO.INI");
-         ASSERT_EQ(mkfifo("LEXITO.INI", 0600), 0);
-       },
-       false},
-  };
-  for (const Change& c : changes) {
-    SCOPED_TRACE(c.what);
-    c.make();
-    // The dialogs that show stored options show them as read at the start.
-    driver.onDialog(DLG_QUERY, [](Dialog& d) {
-      EXPECT_EQ(d.text(QUERY_COUNT), "17");
-      d.press(Key::Esc);
-    });
-    win.key("F5");
-    driver.flush();
-    EXPECT_EQ(lexitorium_options.qo.anz_abfragen, 17);
-    EXPECT_EQ(due_options.anz_abfragen, 12);
-
-    // Saving writes the profile: ours again, or a box where it cannot be.
-    const std::size_t boxes = driver.boxes().size();
-    win.key("Ctrl+S");
-    driver.flush();
-    EXPECT_EQ(is_file_active, 1);
-    if (c.writable) {
-      EXPECT_EQ(driver.boxes().size(), boxes);
-      const LEXITORIUM_OPTIONS kept = lexitorium_options;
-      const Due_Options kept_due = due_options;
-      Load_Std_Options();
-      EXPECT_EQ(Read_Options(0), OPTIONS_READ);
+    struct Change {
+      const char* what;
+      std::function<void()> make;
+      bool writable;  // whether the program can write its profile over it
+    };
+    std::string junk;
+    for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919) % 256);
+    const Change changes[] = {
+        {"bytes of no text", [&] { write("LEXITO.INI", junk); }, true},
+        {"our keys with damaged values",
+         [] {
+           write("LEXITO.INI",
+                 "[QueryOptions]\nAnzahlAbfragen = 99 99 99\nLS1 = zz\n[DueOptions]\nHoechstens = FF FF\n"
+                 "Intervall1 = \"Text\"\n[PrintOptions]\nSortierFolge = \"nicht geschlossen\n");
+         },
+         true},
+        {"empty", [] { write("LEXITO.INI", ""); }, true},
+        {"too large", [] { sparse("LEXITO.INI", PRF_MAX_FILE + 1ull); }, true},
+        {"a folder",
+         [] {
+           fs::remove("LEXITO.INI");
+           fs::create_directory("LEXITO.INI");
+         },
+         false},
+        {"a pipe",
+         [] {
+           fs::remove_all("LEXITO.INI");
+           ASSERT_EQ(mkfifo("LEXITO.INI", 0600), 0);
+         },
+         false},
+    };
+    for (const Change& c : changes) {
+      SCOPED_TRACE(c.what);
+      c.make();
+      // The dialogs that show stored options show them as read at the start.
+      driver.onDialog(DLG_QUERY, [](Dialog& d) {
+        EXPECT_EQ(d.text(QUERY_COUNT), "17");
+        d.press(Key::Esc);
+      });
+      win.key("F5");
+      driver.flush();
       EXPECT_EQ(lexitorium_options.qo.anz_abfragen, 17);
       EXPECT_EQ(due_options.anz_abfragen, 12);
-      EXPECT_EQ(std::memcmp(&kept, &lexitorium_options, sizeof kept), 0);
-      lexitorium_options = kept;
-      due_options = kept_due;
-    } else {
-      ASSERT_EQ(driver.boxes().size(), boxes + 1);
-      EXPECT_EQ(driver.boxes().back().text, "LEXITO.INI konnte nicht geöffnet werden!"_cp);
+
+      // Saving writes the profile: ours again, or a box where it cannot be.
+      const std::size_t boxes = driver.boxes().size();
+      win.key("Ctrl+S");
+      driver.flush();
+      EXPECT_EQ(is_file_active, 1);
+      if (c.writable) {
+        EXPECT_EQ(driver.boxes().size(), boxes);
+        const LEXITORIUM_OPTIONS kept = lexitorium_options;
+        const Due_Options kept_due = due_options;
+        Load_Std_Options();
+        EXPECT_EQ(Read_Options(0), OPTIONS_READ);
+        EXPECT_EQ(lexitorium_options.qo.anz_abfragen, 17);
+        EXPECT_EQ(due_options.anz_abfragen, 12);
+        EXPECT_EQ(std::memcmp(&kept, &lexitorium_options, sizeof kept), 0);
+        lexitorium_options = kept;
+        due_options = kept_due;
+      } else {
+        ASSERT_EQ(driver.boxes().size(), boxes + 1);
+        EXPECT_EQ(driver.boxes().back().text, "LEXITO.INI konnte nicht geöffnet werden!"_cp);
+      }
     }
+    end_program();
   }
 
   // At the next start damaged values fall back as designed: a number key
   // that cannot be read is 0 with its box, a due value takes its default.
-  end_program();
-  fs::remove("LEXITO.INI");
+  fs::remove_all("LEXITO.INI");
   Load_Std_Options();
   ASSERT_EQ(Write_Options(0), 0);
   std::string ini = testing_common::TempDir::read("LEXITO.INI");

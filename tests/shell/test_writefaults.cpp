@@ -165,8 +165,7 @@ TEST_F(WriteFaults, EveryWriteCallOfEveryWritingActionFailsInTurn) {
          EXPECT_TRUE(MainWindow(hwndFrame).choose(CMD_PROGRESS));
          d.flush();
        }},
-      {"profile write (first start)", false, false,
-       [](Driver& d) { start(d, nullptr, false); }},
+      {"profile write (first start)", false, false, [](Driver& d) { start(d, nullptr, false); }},
   };
   const auto start_and_change = [](Driver& d, const WritingAction& a) {
     if (!a.with_file) return;
@@ -239,7 +238,8 @@ TEST_F(WriteFaults, EveryWriteCallOfEveryWritingActionFailsInTurn) {
           if (failed.file == f.name) box = f.box;
         std::vector<std::string> shown;
         for (std::size_t i = boxes; i < driver.boxes().size(); ++i) shown.push_back(driver.boxes()[i].text);
-        EXPECT_NE(std::find(shown.begin(), shown.end(), box), shown.end()) << "boxes: " << testing::PrintToString(shown);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), box), shown.end())
+            << "boxes: " << testing::PrintToString(shown);
 
         // The list stays and the program goes on. When the vocabulary file
         // was written and only another file failed, a close or an end goes
