@@ -333,10 +333,12 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
   struct stat st;
   if (!(option & DCPY_EXISTING) && lstat(to.c_str(), &st) == 0) return ERROR_FILE_EXISTS;
 
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a pipe or a device put in the file's place is
+  // refused, never waited for.
+  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) return name_error(errno, from);
-  if (fstat(in, &st) != 0) {
-    const APIRET rc = read_error(errno);
+  APIRET rc = fstat(in, &st) != 0 ? read_error(errno) : S_ISREG(st.st_mode) ? NO_ERROR : ERROR_ACCESS_DENIED;
+  if (rc != NO_ERROR) {
     close(in);
     return rc;
   }
@@ -344,7 +346,7 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
   // The copy is built beside the target, so that the rename stays on one
   // file system and replaces the target in one step.
   Replacement r{to};
-  APIRET rc = begin(r);
+  rc = begin(r);
   if (rc == NO_ERROR) rc = finish(r, st.st_mode & 0777, copy_data(in, r));
   close(in);
   return rc;

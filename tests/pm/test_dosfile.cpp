@@ -218,6 +218,7 @@ TEST_F(DosFiles, FailedCopyLeavesTargetWholeAndNoTemporaryFile) {
   write(native("dst"), "old");
   fs::create_directory(native("folder"));
   fs::create_directory(native("sub"));
+  ASSERT_EQ(mkfifo(native("pipe").c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string source;
@@ -228,6 +229,8 @@ TEST_F(DosFiles, FailedCopyLeavesTargetWholeAndNoTemporaryFile) {
       {"missing source", name("missing"), name("dst"), ERROR_FILE_NOT_FOUND},
       {"source folder missing", name("nowhere/src"), name("dst"), ERROR_PATH_NOT_FOUND},
       {"source is a folder", name("folder"), name("dst"), ERROR_ACCESS_DENIED},
+      {"source is a pipe without a writer", name("pipe"), name("dst"), ERROR_ACCESS_DENIED},
+      {"source is a device", "/dev/zero", name("dst"), ERROR_ACCESS_DENIED},
       {"target folder missing", name("dst"), name("nowhere/dst"), ERROR_PATH_NOT_FOUND},
       {"target is a folder", name("dst"), name("sub"), ERROR_ACCESS_DENIED},
   };
@@ -235,7 +238,7 @@ TEST_F(DosFiles, FailedCopyLeavesTargetWholeAndNoTemporaryFile) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(DosCopy(c.source.c_str(), c.target.c_str(), DCPY_EXISTING), c.rc);
     EXPECT_EQ(read(native("dst")), "old");
-    EXPECT_EQ(listing(), (std::set<std::string>{"dst", "folder", "sub"}));
+    EXPECT_EQ(listing(), (std::set<std::string>{"dst", "folder", "sub", "pipe"}));
     EXPECT_TRUE(fs::is_empty(native("sub")));
   }
 }
@@ -317,7 +320,8 @@ TEST_F(DosFiles, EveryFailedWriteCallLeavesTheTargetWholeAndNoTemporaryFile) {
   for (const Action& a : actions) {
     write(native("dst"), "old", 0600);
     std::vector<std::string> calls;
-    DosSetWriteHook({.chunk = 4096, .watch = [&](ULONG, const char* what, const std::string&) { calls.emplace_back(what); }});
+    DosSetWriteHook(
+        {.chunk = 4096, .watch = [&](ULONG, const char* what, const std::string&) { calls.emplace_back(what); }});
     ASSERT_EQ(a.run(), NO_ERROR);
     ASSERT_EQ(calls.size(), 9u) << a.what;  // create, three writes, chmod, fsync, close, rename, fsync folder
     for (ULONG k = 1; k <= calls.size(); ++k) {
@@ -343,13 +347,12 @@ TEST_F(DosFiles, TheNextReplacementRemovesLeftoversOfTheSameTargetOnly) {
   write(native("other"), "other");
   const std::string long_leaf(241, 'L');  // no room for the name in its temporary files
   write(native(long_leaf), "old");
-  for (const char* leftover : {".lexito-VOK.LXT.a1B2c3", ".lexito-VOK.LXT.zzzzzz"})
-    write(native(leftover), "killed");
+  for (const char* leftover : {".lexito-VOK.LXT.a1B2c3", ".lexito-VOK.LXT.zzzzzz"}) write(native(leftover), "killed");
   const std::set<std::string> kept = {
       ".lexito-VOK.LXT.a1B2c",    // not six characters
       ".lexito-VOK.LXT.a1B2c34",  // nor here
       ".lexito-VOK.LXT.a1-2c3",   // not of mkostemp
-      ".lexito-VOK.LXTxa1B2c3",   ".lexito-VOK.LX.a1B2c3", ".lexito-VOK.a1B2c3", ".lexito-save.a1B2c3",
+      ".lexito-VOK.LXTxa1B2c3",  ".lexito-VOK.LX.a1B2c3", ".lexito-VOK.a1B2c3", ".lexito-save.a1B2c3",
   };
   for (const std::string& k : kept) write(native(k), "keep");
   ASSERT_EQ(symlink(native("other").c_str(), native(".lexito-VOK.LXT.link12").c_str()), 0);
@@ -361,8 +364,8 @@ TEST_F(DosFiles, TheNextReplacementRemovesLeftoversOfTheSameTargetOnly) {
 
   EXPECT_EQ(DosReplaceFile(name("VOK.LXT").c_str(), "new", 3), NO_ERROR);
   std::set<std::string> expected = kept;
-  expected.insert({"VOK.LXT", "other", long_leaf, ".lexito-VOK.LXT.link12", ".lexito-VOK.LXT.fold12",
-                   ".lexito-VOK.LXT.held12"});
+  expected.insert(
+      {"VOK.LXT", "other", long_leaf, ".lexito-VOK.LXT.link12", ".lexito-VOK.LXT.fold12", ".lexito-VOK.LXT.held12"});
   EXPECT_EQ(listing(), expected);
   EXPECT_EQ(read(native("other")), "other");
   close(held);
