@@ -27,7 +27,8 @@ bool Check_File_Active();
 // with a box before anything is read.
 void Read_Record();
 // Writes the list to Current_File: 0 written, 1 failed (the file on disk is
-// then as it was before).
+// then as it was before, or already new when only the flush of its folder
+// failed; see DosReplaceFile).
 LONG Write_File_To_Disk();
 // Creates the empty file named str (never replacing one); voc_index becomes
 // 0 either way. 0 created, 1 failed.

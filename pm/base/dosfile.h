@@ -83,8 +83,9 @@ APIRET DosDelete(PCSZ name);
 // ERROR_DISK_FULL when the data could not be written. When only the flush of
 // the folder fails, the new content is in place but its name may not
 // survive a power cut: that is reported as ERROR_WRITE_FAULT too, so that the
-// user, who keeps the data, saves again. A file system that cannot flush
-// folders at all (EINVAL) counts as flushed.
+// user, who keeps the data, saves again. A folder that may not be opened,
+// or a file system that cannot flush folders (EINVAL, ENOTSUP), counts as
+// flushed.
 APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb);
 
 // ---- Test hook of the writing services ----------------------------------
