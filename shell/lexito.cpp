@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "edit/edit.h"
 #include "learn/learn.h"
@@ -60,13 +61,17 @@ void create(HWND hwnd) {
   if (reserve_pool() == 1) return;  // no settings, no file
   read_settings(hwnd);
   if (argcG >= 2) {
-    if (std::strlen(argvG[1]) >= sizeof Current_File) {
-      DisplayMessage("Datei konnte nicht geöffnet werden!"_cp);
-      return;
-    }
+    // A name that is no UTF-8, or holds characters beyond code page 850,
+    // or does not fit Current_File, is refused, never cut or changed.
     std::string name;
     if (!cp850::from_utf8(argvG[1], name)) {
       DisplayMessage("Der Dateiname enthält Zeichen, die das Programm nicht darstellen kann!"_cp);
+      return;
+    }
+    if (name.size() >= sizeof Current_File) {
+      DisplayMessage(
+          ("Der Dateiname ist zu lang (höchstens "_cp + std::to_string(sizeof Current_File - 1) + " Zeichen)!")
+              .c_str());
       return;
     }
     std::strcpy(Current_File, name.c_str());

@@ -28,6 +28,10 @@ namespace {
 const char* const kCannotOpen = "Datei konnte nicht geöffnet werden!"_cp;
 const char* const kCannotWrite = "Datei konnte nicht geschrieben werden - Bitte Backup verwenden!"_cp;
 const char* const kNoMemory = "Ungenügender Hauptspeicher!"_cp;
+// A file of more entries than the list holds.
+const std::string kTooLargeText =
+    "Die Datei hat mehr als "_cp + std::to_string(VOC_MAX) + " Vokabeln und kann nicht geöffnet werden!"_cp;
+const char* const kTooLarge = kTooLargeText.c_str();
 
 // Fills r from up to 272 bytes of the file; a short final record is padded
 // with zeros. A text without its terminating NUL is cut to 39 characters, so
@@ -58,14 +62,18 @@ bool Check_File_Active() {
 
 void Read_Record() {
   const std::string name = DosNativeName(Current_File);
-  File_Handle = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  // Opened without waiting: a pipe or a device is refused, never waited for.
+  File_Handle = open(name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat st {};
-  if (File_Handle >= 0 && (fstat(File_Handle, &st) != 0 || !S_ISREG(st.st_mode))) {
-    close(File_Handle);
+  const char* refused = nullptr;
+  if (File_Handle < 0 || fstat(File_Handle, &st) != 0 || !S_ISREG(st.st_mode))
+    refused = kCannotOpen;
+  else if (static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(VOC_MAX) * VOC_FILE_RECORD)
+    refused = kTooLarge;
+  if (refused != nullptr) {
+    if (File_Handle >= 0) close(File_Handle);
     File_Handle = -1;
-  }
-  if (File_Handle < 0) {
-    DisplayMessage(kCannotOpen);
+    DisplayMessage(refused);
     is_file_active = 0;
     return;
   }

@@ -21,10 +21,14 @@ extern USHORT is_file_active;  // 1 while a vocabulary file is open
 bool Check_File_Active();
 
 // Reads the file named in Current_File into a new record list and sets
-// is_file_active.
+// is_file_active. What is not a regular file that can be opened for reading
+// and writing ("Datei konnte nicht geöffnet werden!") and a file of more than
+// VOC_MAX entries ("Die Datei hat mehr als 3000 Vokabeln ...") are refused
+// with a box before anything is read.
 void Read_Record();
 // Writes the list to Current_File: 0 written, 1 failed (the file on disk is
-// then as it was before).
+// then as it was before, or already new when only the flush of its folder
+// failed; see DosReplaceFile).
 LONG Write_File_To_Disk();
 // Creates the empty file named str (never replacing one); voc_index becomes
 // 0 either way. 0 created, 1 failed.

@@ -1,11 +1,17 @@
-// File name editing, copying and deleting.
+// File name editing, reading, copying, replacing and deleting.
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,6 +58,57 @@ std::string edit_part(std::string_view src, std::string_view tpl) {
   return out;
 }
 
+// ---- The gate of the writing calls --------------------------------------
+
+struct Gate {
+  DosWriteHook hook;
+  ULONG calls = 0;
+};
+
+// LEXITO_WRITE_FAULT and LEXITO_WRITE_CHUNK, for the program run by a
+// harness (dosfile.h). Anything else in them sets nothing.
+DosWriteHook hook_from_environment() {
+  DosWriteHook h;
+  if (const char* chunk = std::getenv("LEXITO_WRITE_CHUNK")) h.chunk = std::strtoul(chunk, nullptr, 10);
+  const char* fault = std::getenv("LEXITO_WRITE_FAULT");
+  if (fault == nullptr) return h;
+  const std::string_view f = fault;
+  char* rest = nullptr;
+  if (f == "trace") {
+    h.watch = [](ULONG call, const char* what, const std::string& target) {
+      std::fprintf(stderr, "lexitorium: write call %lu: %s %s\n", static_cast<unsigned long>(call), what,
+                   target.c_str());
+    };
+  } else if (f.starts_with("stop:")) {
+    h.at = std::strtoul(fault + 5, &rest, 10);
+  } else if (f.starts_with("fail:")) {
+    h.at = std::strtoul(fault + 5, &rest, 10);
+    const std::string_view err = *rest == ':' ? rest + 1 : "";
+    h.error = err == "ENOSPC" ? ENOSPC : err == "EIO" ? EIO : 0;
+    if (h.error == 0) h.at = 0;  // an errno we do not know: no fault rather than a stop
+  }
+  return h;
+}
+
+Gate& gate() {
+  static Gate g{hook_from_environment()};
+  return g;
+}
+
+// Whether the call may be made; false with errno set when the hook fails it.
+bool pass(const char* what, const std::string& target) {
+  Gate& g = gate();
+  const ULONG call = ++g.calls;
+  if (g.hook.watch) g.hook.watch(call, what, target);
+  if (call != g.hook.at) return true;
+  if (g.hook.error == 0) {
+    raise(SIGSTOP);  // a harness kills us here
+    return true;
+  }
+  errno = g.hook.error;
+  return false;
+}
+
 // ---- Files ---------------------------------------------------------------
 
 // The folder part of a native name, "" for the current folder.
@@ -75,9 +132,9 @@ APIRET read_error(int err) { return err == EIO ? ERROR_READ_FAULT : DosErrorFrom
 
 APIRET write_error(int err) { return err == EIO ? ERROR_WRITE_FAULT : DosErrorFromErrno(err); }
 
-// Forces a written file to the disk. The fuzzing build writes thousands of
-// files a second to a memory file system and leaves out only this step, so
-// that its write-back still runs through the same code.
+// Forces a written file or a folder to the disk. The fuzzing build writes
+// thousands of files a second to a memory file system and leaves out only
+// this step, so that its write-back still runs through the same code.
 int flush(int fd) {
 #ifdef LEXITO_FUZZ_NO_FLUSH
   static_cast<void>(fd);
@@ -87,27 +144,127 @@ int flush(int fd) {
 #endif
 }
 
-bool write_all(int fd, const char* p, std::size_t n) {
+// ---- Replacing a file by a temporary one -----------------------------------
+
+// A file being replaced: the target and the temporary file beside it.
+struct Replacement {
+  explicit Replacement(std::string t) : target(std::move(t)) {}
+  std::string target;  // the file system's name
+  std::string temp;
+  int fd = -1;
+};
+
+// The start of the temporary files' names of target: ".lexito-NAME.", or
+// for a name too long to leave room, ".lexito-#" and a hash of it. Six
+// characters of mkostemp follow.
+std::string temp_stem(const std::string& target) {
+  const std::string leaf = target.substr(folder_of(target).size());
+  constexpr std::size_t kNameMax = 255;
+  if (std::strlen(".lexito-") + leaf.size() + 1 + 6 <= kNameMax) return ".lexito-" + leaf + ".";
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : leaf) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string(".lexito-#") + hex + ".";
+}
+
+// Removes what killed replacements of the same target left in folder:
+// regular files named stem and six characters of mkostemp, owned by us, that
+// no running replacement holds locked. Links are not followed.
+void remove_leftovers(const std::string& folder, const std::string& stem) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const int dfd = dirfd(dir);
+  while (const dirent* e = readdir(dir)) {
+    const std::string_view n = e->d_name;
+    if (n.size() != stem.size() + 6 || !n.starts_with(stem) ||
+        !std::all_of(n.begin() + static_cast<std::ptrdiff_t>(stem.size()), n.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    const int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;  // a link, gone meanwhile, or not ours to read
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dfd, e->d_name, 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Removes the leftovers of target and makes its temporary file, locked
+// while it is written.
+APIRET begin(Replacement& r) {
+  const std::string folder = folder_of(r.target);
+  const std::string stem = temp_stem(r.target);
+  remove_leftovers(folder, stem);
+  r.temp = folder + stem + "XXXXXX";
+  if (!pass("create", r.target)) return name_error(errno, r.target);
+  r.fd = mkostemp(r.temp.data(), O_CLOEXEC);
+  if (r.fd < 0) return name_error(errno, r.target);
+  flock(r.fd, LOCK_EX);  // a lock we do not get costs only that protection
+  return NO_ERROR;
+}
+
+// Writes n bytes at p to the temporary file.
+APIRET write_part(Replacement& r, const char* p, std::size_t n) {
+  const ULONG chunk = gate().hook.chunk;
   while (n > 0) {
-    const ssize_t w = write(fd, p, n);
+    if (!pass("write", r.target)) return write_error(errno);
+    const ssize_t w = write(r.fd, p, chunk > 0 ? std::min<std::size_t>(n, chunk) : n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return write_error(errno);
     }
     p += w;
     n -= static_cast<std::size_t>(w);
   }
-  return true;
+  return NO_ERROR;
 }
 
-// Copies everything from in to out; NO_ERROR or the failure.
-APIRET copy_data(int in, int out) {
+// Flushes the folder, so that a renamed name survives a power cut. A folder
+// we may not open, or a file system that cannot flush one, counts as
+// flushed.
+APIRET flush_folder(const Replacement& r) {
+  const std::string folder = folder_of(r.target);
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return NO_ERROR;
+  int err = 0;
+  if (!pass("fsync folder", r.target) || flush(fd) != 0) err = errno;
+  close(fd);
+  return err == 0 || err == EINVAL || err == ENOTSUP ? NO_ERROR : write_error(err);
+}
+
+// Ends a replacement after its data were written with result rc: gives the
+// temporary file its permission bits, flushes, closes and renames it over
+// the target, and flushes the folder. Until the rename, any failure removes
+// the temporary file and leaves the target as it was.
+APIRET finish(Replacement& r, mode_t mode, APIRET rc) {
+  if (rc == NO_ERROR && !(pass("chmod", r.target) && fchmod(r.fd, mode) == 0)) rc = DosErrorFromErrno(errno);
+  if (rc == NO_ERROR && !(pass("fsync", r.target) && flush(r.fd) == 0)) rc = write_error(errno);
+  if (rc == NO_ERROR) {
+    const bool passed = pass("close", r.target);
+    const int err = errno;
+    if (close(r.fd) != 0 || !passed) rc = write_error(passed ? errno : err);
+  } else {
+    close(r.fd);
+  }
+  if (rc == NO_ERROR && !(pass("rename", r.target) && rename(r.temp.c_str(), r.target.c_str()) == 0))
+    rc = DosErrorFromErrno(errno);
+  if (rc != NO_ERROR) {
+    unlink(r.temp.c_str());
+    return rc;
+  }
+  return flush_folder(r);
+}
+
+// Copies everything from in to the temporary file; NO_ERROR or the failure.
+APIRET copy_data(int in, Replacement& out) {
   char buf[64 * 1024];
   for (;;) {
     ULONG got = 0;
     const APIRET rc = DosRead(in, buf, sizeof buf, &got);
     if (rc != NO_ERROR) return rc;
-    if (!write_all(out, buf, got)) return DosErrorFromErrno(errno);
+    if (const APIRET w = write_part(out, buf, got); w != NO_ERROR) return w;
     if (got < sizeof buf) return NO_ERROR;
   }
 }
@@ -188,62 +345,52 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
   struct stat st;
   if (!(option & DCPY_EXISTING) && lstat(to.c_str(), &st) == 0) return ERROR_FILE_EXISTS;
 
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a pipe or a device put in the file's place is
+  // refused, never waited for.
+  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) return name_error(errno, from);
-  if (fstat(in, &st) != 0) {
-    const APIRET rc = read_error(errno);
+  APIRET rc = fstat(in, &st) != 0 ? read_error(errno) : S_ISREG(st.st_mode) ? NO_ERROR : ERROR_ACCESS_DENIED;
+  if (rc != NO_ERROR) {
     close(in);
     return rc;
   }
 
-  // The copy is built in a hidden file beside the target, so the rename
-  // below stays on one file system and replaces the target in one step.
-  std::string tmp = folder_of(to) + ".lexito-copy.XXXXXX";
-  const int out = mkostemp(tmp.data(), O_CLOEXEC);
-  if (out < 0) {
-    const APIRET rc = name_error(errno, to);
-    close(in);
-    return rc;
-  }
-
-  APIRET rc = copy_data(in, out);
+  // The copy is built beside the target, so that the rename stays on one
+  // file system and replaces the target in one step.
+  Replacement r{to};
+  rc = begin(r);
+  if (rc == NO_ERROR) rc = finish(r, st.st_mode & 0777, copy_data(in, r));
   close(in);
-  if (rc == NO_ERROR && fchmod(out, st.st_mode & 0777) != 0) rc = DosErrorFromErrno(errno);
-  if (rc == NO_ERROR && flush(out) != 0) rc = DosErrorFromErrno(errno);
-  if (close(out) != 0 && rc == NO_ERROR) rc = DosErrorFromErrno(errno);
-  if (rc == NO_ERROR && rename(tmp.c_str(), to.c_str()) != 0) rc = DosErrorFromErrno(errno);
-  if (rc != NO_ERROR) unlink(tmp.c_str());
   return rc;
 }
 
 APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb) {
   if (name == nullptr || (data == nullptr && cb > 0)) return ERROR_INVALID_PARAMETER;
-  std::string target = DosNativeName(name);
-  if (char* real = realpath(target.c_str(), nullptr)) {  // a link stays a link
-    target = real;
+  Replacement r{DosNativeName(name)};
+  if (char* real = realpath(r.target.c_str(), nullptr)) {  // a link stays a link
+    r.target = real;
     std::free(real);
   }
-  std::string tmp = folder_of(target) + ".lexito-save.XXXXXX";
-  const int out = mkostemp(tmp.data(), O_CLOEXEC);
-  if (out < 0) return name_error(errno, target);
-
   struct stat old {};
   mode_t mode;
-  if (stat(target.c_str(), &old) == 0) {
+  if (stat(r.target.c_str(), &old) == 0) {
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
     umask(mask);
     mode = 0666 & ~mask;
   }
-  APIRET rc = fchmod(out, mode) == 0 ? NO_ERROR : DosErrorFromErrno(errno);
-  if (rc == NO_ERROR && !write_all(out, static_cast<const char*>(data), cb)) rc = write_error(errno);
-  if (rc == NO_ERROR && flush(out) != 0) rc = write_error(errno);
-  if (close(out) != 0 && rc == NO_ERROR) rc = write_error(errno);
-  if (rc == NO_ERROR && rename(tmp.c_str(), target.c_str()) != 0) rc = DosErrorFromErrno(errno);
-  if (rc != NO_ERROR) unlink(tmp.c_str());
+  APIRET rc = begin(r);
+  if (rc == NO_ERROR) rc = finish(r, mode, write_part(r, static_cast<const char*>(data), cb));
   return rc;
 }
+
+void DosSetWriteHook(DosWriteHook hook) {
+  gate().hook = std::move(hook);
+  gate().calls = 0;
+}
+
+ULONG DosWriteCalls() { return gate().calls; }
 
 APIRET DosDelete(PCSZ name) {
   if (name == nullptr) return ERROR_INVALID_PARAMETER;

@@ -50,7 +50,8 @@ HINI PrfOpenProfile(PCSZ name);
 // Writes the profile's file if anything was written or deleted since it was
 // opened, then forgets the handle whatever the outcome. FALSE for an unknown
 // handle or when the file could not be written (it is then left as it was,
-// with no temporary file behind).
+// with no temporary file behind, but for a failed flush of its folder after
+// the rename: see DosReplaceFile).
 BOOL PrfCloseProfile(HINI hini);
 
 // Copies the value of app/key into buffer. In: *length is the buffer's size;

@@ -350,7 +350,9 @@ BOOL WinDestroyWindow(HWND hwnd);
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ text, PCSZ title, ULONG id, ULONG style);
 
 // Draws the window with its controls into a PNG file (for looking at
-// dialogs without a display).
+// dialogs without a display, and the chart of the learning progress). The
+// file is replaced as DosReplaceFile replaces one: a failure leaves an old
+// file of that name whole.
 BOOL WinSaveWindowImage(HWND hwnd, PCSZ pngPath);
 
 // The status line handler reports here every text it shows; the test driver

@@ -1,5 +1,6 @@
 // Window handles, messages, dialogs and their modal runs.
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -24,6 +25,7 @@
 #include <utility>
 
 #include "pm/base/cp850.h"
+#include "pm/base/dosfile.h"
 #include "pm/base/dosthread.h"
 #include "pm/win/internal.h"
 #include "pm/win/menu.h"
@@ -703,5 +705,10 @@ BOOL WinSaveWindowImage(HWND hwnd, PCSZ pngPath) {
   if (!w || !w->widget || !pngPath) return FALSE;
   for (HWND h : w->children)
     if (Window* c = Find(h)) SettleListBox(*c);
-  return w->widget->grab().save(QString::fromStdString(cp850::to_utf8(pngPath)), "PNG") ? TRUE : FALSE;
+  // Encoded in memory and written as the vocabulary file is, so that a
+  // failure leaves a file of that name as it was.
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !w->widget->grab().save(&buffer, "PNG")) return FALSE;
+  return DosReplaceFile(pngPath, png.constData(), static_cast<ULONG>(png.size())) == NO_ERROR ? TRUE : FALSE;
 }

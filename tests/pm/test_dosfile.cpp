@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -14,10 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
@@ -213,6 +218,7 @@ TEST_F(DosFiles, FailedCopyLeavesTargetWholeAndNoTemporaryFile) {
   write(native("dst"), "old");
   fs::create_directory(native("folder"));
   fs::create_directory(native("sub"));
+  ASSERT_EQ(mkfifo(native("pipe").c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string source;
@@ -223,6 +229,8 @@ TEST_F(DosFiles, FailedCopyLeavesTargetWholeAndNoTemporaryFile) {
       {"missing source", name("missing"), name("dst"), ERROR_FILE_NOT_FOUND},
       {"source folder missing", name("nowhere/src"), name("dst"), ERROR_PATH_NOT_FOUND},
       {"source is a folder", name("folder"), name("dst"), ERROR_ACCESS_DENIED},
+      {"source is a pipe without a writer", name("pipe"), name("dst"), ERROR_ACCESS_DENIED},
+      {"source is a device", "/dev/zero", name("dst"), ERROR_ACCESS_DENIED},
       {"target folder missing", name("dst"), name("nowhere/dst"), ERROR_PATH_NOT_FOUND},
       {"target is a folder", name("dst"), name("sub"), ERROR_ACCESS_DENIED},
   };
@@ -230,7 +238,7 @@ TEST_F(DosFiles, FailedCopyLeavesTargetWholeAndNoTemporaryFile) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(DosCopy(c.source.c_str(), c.target.c_str(), DCPY_EXISTING), c.rc);
     EXPECT_EQ(read(native("dst")), "old");
-    EXPECT_EQ(listing(), (std::set<std::string>{"dst", "folder", "sub"}));
+    EXPECT_EQ(listing(), (std::set<std::string>{"dst", "folder", "sub", "pipe"}));
     EXPECT_TRUE(fs::is_empty(native("sub")));
   }
 }
@@ -272,6 +280,152 @@ TEST_F(DosFiles, CopyRefusesBadArguments) {
   EXPECT_EQ(DosCopy(name("src").c_str(), nullptr, 0), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(DosCopy(name("src").c_str(), name("dst").c_str(), 0x80), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(listing(), (std::set<std::string>{"src"}));
+}
+
+// ---- DosReplaceFile and the write gate ----------------------------------
+
+TEST_F(DosFiles, ReplaceKeepsTheModeAndFlushesFileAndFolder) {
+  write(native("VOK.LXT"), "old", 0640);
+  std::vector<std::string> seen;
+  DosSetWriteHook({.chunk = 4, .watch = [&](ULONG n, const char* what, const std::string& target) {
+                     EXPECT_EQ(n, seen.size() + 1);
+                     EXPECT_EQ(target, native("VOK.LXT").string());
+                     seen.emplace_back(what);
+                   }});
+  EXPECT_EQ(DosReplaceFile(name("VOK.LXT").c_str(), "new content", 11), NO_ERROR);
+  EXPECT_EQ(DosWriteCalls(), seen.size());
+  DosSetWriteHook({});
+  EXPECT_EQ(seen, (std::vector<std::string>{"create", "write", "write", "write", "chmod", "fsync", "close", "rename",
+                                            "fsync folder"}));
+  EXPECT_EQ(read(native("VOK.LXT")), "new content");
+  EXPECT_EQ(mode_of(native("VOK.LXT")), 0640u);
+  EXPECT_EQ(listing(), (std::set<std::string>{"VOK.LXT"}));
+}
+
+// Each call of a replacement and of a copy fails in turn, with a full disk
+// and with an I/O error: up to the rename the target stays as it was; a
+// failed flush of the folder after the rename leaves the new content and is
+// reported all the same. No temporary file is ever left.
+TEST_F(DosFiles, EveryFailedWriteCallLeavesTheTargetWholeAndNoTemporaryFile) {
+  const std::string data(10000, 'n');
+  struct Action {
+    const char* what;
+    std::function<APIRET()> run;
+  };
+  write(native("src"), data, 0600);
+  const Action actions[] = {
+      {"DosReplaceFile", [&] { return DosReplaceFile(name("dst").c_str(), data.data(), data.size()); }},
+      {"DosCopy", [&] { return DosCopy(name("src").c_str(), name("dst").c_str(), DCPY_EXISTING); }},
+  };
+  for (const Action& a : actions) {
+    write(native("dst"), "old", 0600);
+    std::vector<std::string> calls;
+    DosSetWriteHook(
+        {.chunk = 4096, .watch = [&](ULONG, const char* what, const std::string&) { calls.emplace_back(what); }});
+    ASSERT_EQ(a.run(), NO_ERROR);
+    ASSERT_EQ(calls.size(), 9u) << a.what;  // create, three writes, chmod, fsync, close, rename, fsync folder
+    for (ULONG k = 1; k <= calls.size(); ++k) {
+      for (const auto& [err, rc] : {std::pair{ENOSPC, ERROR_DISK_FULL}, std::pair{EIO, ERROR_WRITE_FAULT}}) {
+        SCOPED_TRACE(testing::Message() << a.what << ": call " << k << " (" << calls[k - 1] << ") fails with "
+                                        << std::strerror(err));
+        write(native("dst"), "old", 0600);
+        DosSetWriteHook({.at = k, .error = err, .chunk = 4096});
+        EXPECT_EQ(a.run(), rc);
+        DosSetWriteHook({});
+        EXPECT_EQ(read(native("dst")), calls[k - 1] == std::string("fsync folder") ? data : "old");
+        EXPECT_EQ(listing(), (std::set<std::string>{"src", "dst"}));
+      }
+    }
+  }
+}
+
+// What a killed save leaves behind is removed by the next save of the same
+// file, and nothing else: not another file's, not a link or a folder of that
+// name, not a name of another pattern, not one that a running save holds.
+TEST_F(DosFiles, TheNextReplacementRemovesLeftoversOfTheSameTargetOnly) {
+  write(native("VOK.LXT"), "old");
+  write(native("other"), "other");
+  const std::string long_leaf(241, 'L');  // no room for the name in its temporary files
+  write(native(long_leaf), "old");
+  for (const char* leftover : {".lexito-VOK.LXT.a1B2c3", ".lexito-VOK.LXT.zzzzzz"}) write(native(leftover), "killed");
+  const std::set<std::string> kept = {
+      ".lexito-VOK.LXT.a1B2c",    // not six characters
+      ".lexito-VOK.LXT.a1B2c34",  // nor here
+      ".lexito-VOK.LXT.a1-2c3",   // not of mkostemp
+      ".lexito-VOK.LXTxa1B2c3",  ".lexito-VOK.LX.a1B2c3", ".lexito-VOK.a1B2c3", ".lexito-save.a1B2c3",
+  };
+  for (const std::string& k : kept) write(native(k), "keep");
+  ASSERT_EQ(symlink(native("other").c_str(), native(".lexito-VOK.LXT.link12").c_str()), 0);
+  fs::create_directory(native(".lexito-VOK.LXT.fold12"));
+  write(native(".lexito-VOK.LXT.held12"), "held");
+  const int held = open(native(".lexito-VOK.LXT.held12").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);  // a save that still runs
+
+  EXPECT_EQ(DosReplaceFile(name("VOK.LXT").c_str(), "new", 3), NO_ERROR);
+  std::set<std::string> expected = kept;
+  expected.insert(
+      {"VOK.LXT", "other", long_leaf, ".lexito-VOK.LXT.link12", ".lexito-VOK.LXT.fold12", ".lexito-VOK.LXT.held12"});
+  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(read(native("other")), "other");
+  close(held);
+
+  // A long name's temporary files carry a hash of it instead.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DosSetWriteHook({.at = 2});  // stops after making the temporary file
+    DosReplaceFile(name(long_leaf).c_str(), "new", 3);
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  std::set<std::string> after = listing();
+  for (const std::string& n : expected) after.erase(n);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after.begin()->rfind(".lexito-#", 0), 0u) << *after.begin();
+  EXPECT_LE(after.begin()->size(), 255u);
+  EXPECT_EQ(DosReplaceFile(name(long_leaf).c_str(), "new", 3), NO_ERROR);
+  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(read(native(long_leaf)), "new");
+}
+
+// A save killed before each of its calls in turn leaves the old or the new
+// content, whole and with the old mode, and the next save cleans up.
+TEST_F(DosFiles, AReplacementKilledAtAnyCallLeavesTheOldOrTheNewFileWhole) {
+  std::string old_data(20000, 'o'), new_data(30000, 'n');
+  for (std::size_t i = 0; i < new_data.size(); i += 97) new_data[i] = static_cast<char>(i);
+  write(native("VOK.LXT"), old_data, 0604);
+  DosSetWriteHook({.chunk = 4096});
+  ASSERT_EQ(DosReplaceFile(name("VOK.LXT").c_str(), new_data.data(), new_data.size()), NO_ERROR);
+  const ULONG calls = DosWriteCalls();
+  DosSetWriteHook({});
+  ASSERT_EQ(calls, 14u);  // create, eight writes, chmod, fsync, close, rename, fsync folder
+  for (ULONG k = 1; k <= calls; ++k) {
+    SCOPED_TRACE(testing::Message() << "killed before call " << k);
+    write(native("VOK.LXT"), old_data, 0604);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      DosSetWriteHook({.at = k, .chunk = 4096});
+      DosReplaceFile(name("VOK.LXT").c_str(), new_data.data(), new_data.size());
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string now = read(native("VOK.LXT"));
+    EXPECT_EQ(now, k <= 13 ? old_data : new_data);  // the rename is call 13
+    EXPECT_EQ(mode_of(native("VOK.LXT")), 0604u);
+    EXPECT_LE(listing().size(), 2u);
+    EXPECT_EQ(DosReplaceFile(name("VOK.LXT").c_str(), "next", 4), NO_ERROR);
+    EXPECT_EQ(listing(), (std::set<std::string>{"VOK.LXT"}));
+  }
 }
 
 // ---- Reading ----------------------------------------------------------------

@@ -136,7 +136,8 @@ TEST_F(VocFile, TooLargeFileIsRefusedWholeAndThePoolStaysUsable) {
   const fs::path big = use("GROSS.LXT");
   TempDir::write(big, file_of(VOC_MAX + 1));
   Read_Record();
-  EXPECT_EQ(captured_messages(), std::vector<std::string>{"Ungenügender Hauptspeicher!"_cp});
+  EXPECT_EQ(captured_messages(),
+            std::vector<std::string>{"Die Datei hat mehr als 3000 Vokabeln und kann nicht geöffnet werden!"_cp});
   EXPECT_EQ(is_file_active, 0);
   EXPECT_EQ(voc_index, 0);
   EXPECT_EQ(TempDir::read(big).size(), (VOC_MAX + 1) * VOC_FILE_RECORD);
