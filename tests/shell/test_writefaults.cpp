@@ -27,6 +27,7 @@
 #include "settings/options.h"
 #include "shell/lexito.h"
 #include "store/dbank.h"
+#include "store/filedlg.h"
 #include "store/vocfile.h"
 #include "tests/common/entries.h"
 #include "tests/common/program.h"
@@ -59,6 +60,7 @@ std::vector<WrittenFile> written_files(const fs::path& folder) {
       {"LEXITO.INI", "LEXITO.INI konnte nicht geschlossen werden!"},
       {"VOK.txt", "Exportierte Datei konnte nicht geschlossen werden"},
       {"VOK.png", "Das Bild konnte nicht gespeichert werden:\n" + (folder / "VOK.png").string()},
+      {"VOK.kvtml", "Die Datei konnte nicht geschrieben werden!"},
   };
 }
 
@@ -100,6 +102,7 @@ class WriteFaults : public testing_common::InProgram {
     write("VOK.bak", "alte Sicherung");
     write("VOK.txt", "alter Export");
     write("VOK.png", "altes Bild");
+    write("VOK.kvtml", "alte KVTML-Datei");
     Load_Std_Options();
     ASSERT_EQ(Write_Options(0), 0);
     write("LEXITO.INI", read("LEXITO.INI") + "; von Hand\n");
@@ -153,6 +156,12 @@ TEST_F(WriteFaults, EveryWriteCallOfEveryWritingActionFailsInTurn) {
        [&](Driver& d) {
          d.chooseFile((folder / "VOK.txt").string());
          MainWindow(hwndFrame).key("Ctrl+E");
+         d.flush();
+       }},
+      {"export for other programs (KVTML)", true, false,
+       [&](Driver& d) {
+         d.chooseFile((folder / "VOK.kvtml").string(), EXCHANGE_KVTML);
+         EXPECT_TRUE(MainWindow(hwndFrame).choose(CMD_EXCHANGE));
          d.flush();
        }},
       {"chart saving (Lernstand, Als Bild speichern)", true, false,
