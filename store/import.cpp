@@ -351,8 +351,21 @@ ImportState state_of(const KvGrade& g) {
 // The elements of a KVTML document that the import reads; all others are
 // Other.
 enum class Kv : unsigned char {
-  Other, Kvtml, Identifiers, Identifier, Name, Locale, Entries, Entry, Translation, Text, Grade, CurrentGrade,
-  Count, ErrorCount, Date
+  Other,
+  Kvtml,
+  Identifiers,
+  Identifier,
+  Name,
+  Locale,
+  Entries,
+  Entry,
+  Translation,
+  Text,
+  Grade,
+  CurrentGrade,
+  Count,
+  ErrorCount,
+  Date
 };
 
 Kv kv_element(std::string_view name) {
@@ -422,8 +435,9 @@ bool parse_kvtml(std::string_view bytes, ImportFile& file) {
           entries.emplace_back();
       } else if (!entries.empty() && at({Kv::Kvtml, Kv::Entries, Kv::Entry, Kv::Translation})) {
         if (file.entries == entries.size()) entries.back().push_back({xml.Attribute("id"), {}, {}});
-      } else if (path.size() == 5 && path[4] == Kv::Grade && path[3] == Kv::Translation && path[1] == Kv::Entries &&
-                 file.entries == entries.size() && !entries.back().empty()) {
+      } else if (path.size() == 5 && path[4] == Kv::Grade && path[3] == Kv::Translation && path[2] == Kv::Entry &&
+                 path[1] == Kv::Entries && !entries.empty() && file.entries == entries.size() &&
+                 !entries.back().empty()) {
         entries.back().back().grades.push_back({xml.Attribute("fromid")});
       }
       continue;
@@ -433,11 +447,12 @@ bool parse_kvtml(std::string_view bytes, ImportFile& file) {
       ids.back().name = chars;
     } else if (at({Kv::Kvtml, Kv::Identifiers, Kv::Identifier, Kv::Locale}) && !ids.empty()) {
       ids.back().locale = chars;
-    } else if (at({Kv::Kvtml, Kv::Entries, Kv::Entry, Kv::Translation, Kv::Text}) && file.entries == entries.size() &&
-               !entries.back().empty()) {
+    } else if (at({Kv::Kvtml, Kv::Entries, Kv::Entry, Kv::Translation, Kv::Text}) && !entries.empty() &&
+               file.entries == entries.size() && !entries.back().empty()) {
       entries.back().back().text = chars;
-    } else if (path.size() == 6 && path[4] == Kv::Grade && path[3] == Kv::Translation && path[1] == Kv::Entries &&
-               file.entries == entries.size() && !entries.back().empty() && !entries.back().back().grades.empty()) {
+    } else if (path.size() == 6 && path[4] == Kv::Grade && path[3] == Kv::Translation && path[2] == Kv::Entry &&
+               path[1] == Kv::Entries && !entries.empty() && file.entries == entries.size() &&
+               !entries.back().empty() && !entries.back().back().grades.empty()) {
       KvGrade& g = entries.back().back().grades.back();
       const Kv leaf = path[5];
       if (leaf == Kv::CurrentGrade)
