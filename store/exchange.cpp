@@ -88,12 +88,13 @@ void append_number(std::string& out, long n) {
   out.append(digits, end);
 }
 
-// A number of at least two digits (four for a year), as the date of a grade
+// A number with leading zeros up to width digits, as the date of a grade
 // writes it.
-void append_padded(std::string& out, unsigned n, int width) {
-  char digits[8];
-  for (int k = width - 1; k >= 0; --k, n /= 10) digits[k] = static_cast<char>('0' + n % 10);
-  out.append(digits, static_cast<std::size_t>(width));
+void append_padded(std::string& out, unsigned n, std::size_t width) {
+  char digits[12];
+  const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  if (length < width) out.append(width - length, '0');
+  out.append(digits, length);
 }
 
 void translation(std::string& out, const char* id, std::string_view text, const vocrecord* graded) {
@@ -113,19 +114,11 @@ void translation(std::string& out, const char* id, std::string_view text, const 
     out += "</errorcount>\n";
     if (!Never_Asked(r)) {
       out += "          <date>";
-      append_padded(out, r.last_repeat.year, r.last_repeat.year > 9999 ? 5 : 4);
+      append_padded(out, r.last_repeat.year, 4);
       out += '-';
-      append_padded(out, r.last_repeat.month,
-                    r.last_repeat.month > 99 ? (r.last_repeat.month > 9999  ? 5
-                                                : r.last_repeat.month > 999 ? 4
-                                                                            : 3)
-                                             : 2);
+      append_padded(out, r.last_repeat.month, 2);
       out += '-';
-      append_padded(out, r.last_repeat.day,
-                    r.last_repeat.day > 99 ? (r.last_repeat.day > 9999  ? 5
-                                              : r.last_repeat.day > 999 ? 4
-                                                                        : 3)
-                                           : 2);
+      append_padded(out, r.last_repeat.day, 2);
       out += "T00:00:00</date>\n";
     }
     out += "        </grade>\n";

@@ -105,24 +105,6 @@ bool blank(char c, char separator) { return (c == ' ' || c == '\t') && c != sepa
 
 // ---- HTML fields -----------------------------------------------------------------
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The character of an entity's name ("amp", "#233", "#xE9"); 0 for none.
 char32_t entity(std::string_view name) {
   if (name == "nbsp") return ' ';  // a blank to whoever types the answer
@@ -181,7 +163,7 @@ std::string html_text(std::string_view raw, ImportCode code) {
             const int b = cp850::from_unicode(e);
             out += static_cast<char>(b < 0 ? 0x7F : b);  // 0x7F: not showable
           } else {
-            append_utf8(out, e);
+            cp850::append_utf8(out, e);
           }
           i = end + 1;
           continue;

@@ -84,6 +84,9 @@ constexpr char32_t decode_utf8(std::string_view s, std::size_t& i) {
   return c;
 }
 
+// Appends a Unicode character (up to U+10FFFF) as UTF-8.
+void append_utf8(std::string& out, char32_t c);
+
 // Program text to UTF-8. Every byte has a character, so this cannot fail.
 std::string to_utf8(std::string_view text);
 

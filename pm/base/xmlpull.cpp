@@ -1,5 +1,7 @@
 #include "pm/base/xmlpull.h"
 
+#include "pm/base/cp850.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -39,24 +41,6 @@ bool xml_char(std::uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void put_utf8(std::uint32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool same_ascii_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -65,7 +49,8 @@ bool same_ascii_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 bool any_of_names(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::any_of(names.begin(), names.end(), [name](std::string_view n) { return same_ascii_ignoring_case(name, n); });
+  return std::any_of(names.begin(), names.end(),
+                     [name](std::string_view n) { return same_ascii_ignoring_case(name, n); });
 }
 
 }  // namespace
@@ -129,7 +114,7 @@ bool XmlPull::start_document(std::string_view bytes) {
       } else if (c >= 0xD800 && c <= 0xDFFF) {
         break;
       }
-      put_utf8(c, converted_);
+      cp850::append_utf8(converted_, c);
     }
     doc_ = converted_;
     if (i != bytes.size()) return stop(doc_.size(), "invalid UTF-16");
@@ -149,7 +134,7 @@ bool XmlPull::start_document(std::string_view bytes) {
     const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
     if (std::any_of(doc_.begin(), doc_.end(), high)) {
       converted_.reserve(doc_.size() + doc_.size() / 8);
-      for (char c : doc_) put_utf8(static_cast<unsigned char>(c), converted_);
+      for (char c : doc_) cp850::append_utf8(converted_, static_cast<unsigned char>(c));
       doc_ = converted_;
     }
   } else if (any_of_names(encoding, {"US-ASCII", "ASCII"})) {
@@ -248,8 +233,7 @@ bool XmlPull::characters_allowed() {
       code = code << 6 | (s[i + k] & 0x3F);
     }
     const std::uint32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-      return stop(i, "invalid UTF-8");
+    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return stop(i, "invalid UTF-8");
     if (!xml_char(code)) return stop(i, "a character XML does not allow");
     i += len;
   }
@@ -296,16 +280,16 @@ bool XmlPull::reference(std::size_t& i, std::size_t end, std::string& out) {
     const std::string_view digits = ref.substr(hex ? 2 : 1);
     std::uint32_t c = 0;
     for (char d : digits) {
-      const int v = d >= '0' && d <= '9'               ? d - '0'
-                    : hex && d >= 'a' && d <= 'f'      ? d - 'a' + 10
-                    : hex && d >= 'A' && d <= 'F'      ? d - 'A' + 10
-                                                       : -1;
+      const int v = d >= '0' && d <= '9'          ? d - '0'
+                    : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                    : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                  : -1;
       if (v < 0) return stop(i, "a malformed character reference");
       c = std::min<std::uint32_t>(c * (hex ? 16 : 10) + static_cast<std::uint32_t>(v), 0x110000);
     }
     if (digits.empty()) return stop(i, "a malformed character reference");
     if (!xml_char(c)) return stop(i, "a reference to a character XML does not allow");
-    put_utf8(c, out);
+    cp850::append_utf8(out, c);
   } else if (ref == "amp") {
     out += '&';
   } else if (ref == "lt") {
@@ -556,8 +540,8 @@ XmlPull::Token XmlPull::end_tag() {
   space();
   if (at(pos_) != '>') return fail(pos_, "a malformed end tag");
   ++pos_;
-  if (element != open_.back()) return fail(begin, "the end tag of " + std::string(element) + " where " +
-                                                      std::string(open_.back()) + " ends");
+  if (element != open_.back())
+    return fail(begin, "the end tag of " + std::string(element) + " where " + std::string(open_.back()) + " ends");
   open_.pop_back();
   name_.assign(element);
   return End;
