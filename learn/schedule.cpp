@@ -48,7 +48,7 @@ class Months {
     for (Month& m : slots_) m = {0, 0, 0, kNoDay};
   }
   const Month& Of(ULONG key) {
-    Month& m = slots_[(key + (key >> 12)) % 64];  // month + 16 * year
+    Month& m = slots_[(key + (key >> 12) + (key >> 25)) % 64];  // month + 16 * year + year / 512
     if (m.key != key) Fill(m, key);
     return m;
   }
