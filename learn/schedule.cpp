@@ -34,7 +34,9 @@ LONG First_Of(USHORT month, USHORT year) {
 // The months met in one pass over the list, each with the days from its
 // first day to today and its length: the dates of a list gather in a few months, so
 // most entries find theirs here. The months of four years in a row have
-// slots of their own.
+// slots of their own: a quarter of the table each, where from the year 512
+// on they sit at places 2 to 16, so that January of year 1, where the never
+// asked entries are, keeps place 1 of its quarter to itself.
 class Months {
  public:
   struct Month {
