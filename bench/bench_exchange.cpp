@@ -137,6 +137,20 @@ void BM_export_kvtml(benchmark::State& state) {
 }
 BENCHMARK(BM_export_kvtml)->Name("kvtml_export")->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What no KVTML export can go below: the same bytes, made beforehand, only
+// written and flushed. The flush takes the longer the more bytes it has,
+// and KVTML says the same list in many more bytes than the export.
+void BM_write_kvtml(benchmark::State& state) {
+  const std::string bytes = Exchange_Kvtml_Text("LISTE.LXT");
+  double designed = 0, written = 0;
+  if (!bench::InTurns(
+          state, DesignedExport, [&] { return Exported("liste.kvtml", [&] { return bytes; }); }, designed, written))
+    state.SkipWithError("an export failed");
+  state.counters["export_ms"] = benchmark::Counter(designed * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_write_kvtml)->Name("kvtml_write_only")->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +164,7 @@ int main(int argc, char** argv) {
   g_folder = folder;
   g_table = Write("liste.txt", Exchange_Table_Text());
   g_kvtml = Write("liste.kvtml", Exchange_Kvtml_Text("LISTE.LXT"));
+  const std::size_t export_bytes = Export_Text().size();
 
   bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -172,5 +187,12 @@ int main(int argc, char** argv) {
     std::printf("%-48s %8.2f ms / %8.2f ms = %5.2f  (limit %.1f) %s\n", row.what, t, floor, ratio, kLimit,
                 met ? "ok" : "TOO SLOW");
   }
+  // Not held against a limit: it tells how much of the KVTML export is the
+  // writing of its bytes alone.
+  const double written = reporter.Median("kvtml_write_only", "ms"),
+               designed = reporter.Median("kvtml_write_only", "export_ms");
+  std::printf("%-48s %8.2f ms / %8.2f ms = %5.2f  (%.0f against %.0f bytes)\n",
+              "KVTML bytes only written / designed export", written, designed, designed > 0 ? written / designed : 0,
+              reporter.Median("kvtml_write_only", "bytes"), static_cast<double>(export_bytes));
   return ok ? 0 : 1;
 }
