@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -95,6 +98,16 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
   dlg.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!info.okButton.empty()) dlg.setLabelText(QFileDialog::Accept, ToQt(info.okButton));
   dlg.setDirectory(QDir::current());
+  // The file list gives its columns the width of what they show, the name
+  // the rest, and the places beside it room for their names.
+  dlg.resize(dlg.sizeHint().expandedTo(QSize(800, 460)));
+  if (auto* list = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  if (auto* split = dlg.findChild<QSplitter*>(QStringLiteral("splitter"))) split->setSizes({160, 640});
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
     if (!open) {

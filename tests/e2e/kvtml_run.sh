@@ -13,7 +13,8 @@
 # OUTDIR/kvtml-check.png, Return takes them. "Datei", "Für andere Programme
 # exportieren..." (Alt+D, a): the save-as dialog, where AUS is typed, Tab
 # reaches the file types and Down chooses KVTML 2.0, which gives the name
-# the ending .kvtml; Return writes AUS.kvtml. Then AUS.kvtml must be
+# the ending .kvtml (its picture goes to OUTDIR/kvtml-save.png); Return
+# writes AUS.kvtml. Then AUS.kvtml must be
 # well-formed XML that Python's XML reader opens, with the identifiers
 # Fremdsprache and Deutsch and the 9 entries in the order of the example,
 # the English words as the foreign translations and the German ones as the
@@ -87,6 +88,7 @@ xdotool key Tab
 xs_nap 0.2
 xdotool key Down
 xs_nap 0.3
+"$SCREENSHOT" --window "$save" "$OUTDIR/kvtml-save.png" || fail "no picture of \"$SAVE_TITLE\""
 xdotool key Return
 xs_wait_gone "$save" "$WAIT" || fail "Return did not close \"$SAVE_TITLE\""
 xs_nap 0.3
