@@ -20,12 +20,13 @@ struct Value {
   bool text = false;  // written as a string
 };
 
-using Application = std::map<std::string, Value>;
+// Looked up by the program's names without making a string of each.
+using Application = std::map<std::string, Value, std::less<>>;
 
 struct Profile {
   std::string name;  // as the program names it (code page 850)
   std::string file;  // the file system's name
-  std::map<std::string, Application> apps;
+  std::map<std::string, Application, std::less<>> apps;
   bool changed = false;
 };
 
@@ -66,18 +67,31 @@ std::string_view trim(std::string_view s) {
 
 // ---- Reading ---------------------------------------------------------------
 
-// A name of the file (UTF-8) as program text, if it is a valid name.
+// A name of the file (UTF-8) as program text, if it is a valid name. Printable
+// ASCII is the same in both, so a name of it is taken as it stands.
 std::optional<std::string> parse_name(std::string_view utf8) {
+  utf8 = trim(utf8);
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    return valid_name(utf8) ? std::optional<std::string>(utf8) : std::nullopt;
   std::string name;
-  if (!cp850::from_utf8(trim(utf8), name) || !valid_name(name)) return std::nullopt;
+  if (!cp850::from_utf8(utf8, name) || !valid_name(name)) return std::nullopt;
   return name;
 }
 
 // "text" with its escapes; the closing quote ends the value.
 std::optional<Value> parse_text(std::string_view v) {
   Value out{{}, true};
+  out.bytes.reserve(v.size());
   std::size_t i = 1;
   while (i < v.size()) {
+    // A run of printable ASCII stands for itself.
+    std::size_t plain = i;
+    while (plain < v.size() && v[plain] >= 0x20 && v[plain] < 0x7F && v[plain] != '"' && v[plain] != '\\') ++plain;
+    if (plain > i) {
+      out.bytes.append(v.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     if (v[i] == '"') {
       if (i + 1 != v.size()) return std::nullopt;
       out.bytes += '\0';
@@ -106,6 +120,7 @@ std::optional<Value> parse_text(std::string_view v) {
 // Pairs of hex digits separated by blanks.
 std::optional<Value> parse_data(std::string_view v) {
   Value out;
+  out.bytes.reserve(v.size() / 3 + 1);
   std::size_t i = 0;
   while (i < v.size()) {
     if (v[i] == ' ' || v[i] == '\t') {
@@ -130,15 +145,15 @@ void parse(std::string_view s, Profile& p) {
     if (line.front() == '[') {
       const std::optional<std::string> name =
           line.back() == ']' ? parse_name(line.substr(1, line.size() - 2)) : std::nullopt;
-      app = name ? &p.apps[*name] : nullptr;
+      app = name ? &p.apps[std::move(*name)] : nullptr;
       continue;
     }
     const std::size_t eq = line.find('=');
     if (app == nullptr || eq == std::string_view::npos) continue;
-    const std::optional<std::string> key = parse_name(line.substr(0, eq));
+    std::optional<std::string> key = parse_name(line.substr(0, eq));
     const std::string_view v = trim(line.substr(eq + 1));
-    const std::optional<Value> value = !v.empty() && v.front() == '"' ? parse_text(v) : parse_data(v);
-    if (key && value) (*app)[*key] = *value;
+    std::optional<Value> value = !v.empty() && v.front() == '"' ? parse_text(v) : parse_data(v);
+    if (key && value) app->insert_or_assign(std::move(*key), std::move(*value));
   }
 }
 
@@ -156,19 +171,26 @@ void append_text(std::string& out, std::string_view bytes) {
       out += kHex[c >> 4];
       out += kHex[c & 15];
     } else {
-      out += cp850::to_utf8(std::string_view(&ch, 1));
+      cp850::append_utf8(out, cp850::to_unicode(c));
     }
   }
   out += '"';
+}
+
+void append_name(std::string& out, std::string_view name) {
+  for (const char ch : name) cp850::append_utf8(out, cp850::to_unicode(static_cast<unsigned char>(ch)));
 }
 
 std::string render(const Profile& p) {
   std::string out = "; Profile: [application], then key = \"text\" or bytes in hex\n";
   for (const auto& [name, keys] : p.apps) {
     if (keys.empty()) continue;
-    out += "\n[" + cp850::to_utf8(name) + "]\n";
+    out += "\n[";
+    append_name(out, name);
+    out += "]\n";
     for (const auto& [key, value] : keys) {
-      out += cp850::to_utf8(key) + " =";
+      append_name(out, key);
+      out += " =";
       if (value.text) {
         out += ' ';
         append_text(out, std::string_view(value.bytes).substr(0, value.bytes.size() - 1));
@@ -189,9 +211,9 @@ std::string render(const Profile& p) {
 const Value* lookup(HINI hini, PCSZ app, PCSZ key) {
   Profile* p = find(hini);
   if (p == nullptr || app == nullptr || key == nullptr) return nullptr;
-  const auto a = p->apps.find(app);
+  const auto a = p->apps.find(std::string_view(app));
   if (a == p->apps.end()) return nullptr;
-  const auto k = a->second.find(key);
+  const auto k = a->second.find(std::string_view(key));
   return k == a->second.end() ? nullptr : &k->second;
 }
 
