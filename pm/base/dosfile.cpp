@@ -223,14 +223,17 @@ APIRET write_part(Replacement& r, const char* p, std::size_t n) {
 
 // Flushes the folder, so that a renamed name survives a power cut. A folder
 // we may not open, or a file system that cannot flush one, counts as
-// flushed.
+// flushed. The fuzzing build, which flushes nothing, does not open it.
 APIRET flush_folder(const Replacement& r) {
+  int fd = -1;
+#ifndef LEXITO_FUZZ_NO_FLUSH
   const std::string folder = folder_of(r.target);
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return NO_ERROR;
+#endif
   int err = 0;
   if (!pass("fsync folder", r.target) || flush(fd) != 0) err = errno;
-  close(fd);
+  if (fd >= 0) close(fd);
   return err == 0 || err == EINVAL || err == ENOTSUP ? NO_ERROR : write_error(err);
 }
 
@@ -367,13 +370,20 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
 APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb) {
   if (name == nullptr || (data == nullptr && cb > 0)) return ERROR_INVALID_PARAMETER;
   Replacement r{DosNativeName(name)};
-  if (char* real = realpath(r.target.c_str(), nullptr)) {  // a link stays a link
-    r.target = real;
-    std::free(real);
-  }
+  // A link stays a link: the file it points to is replaced. Only a link is
+  // resolved; a name in a linked folder is replaced in the folder it
+  // leads to anyway.
   struct stat old {};
+  bool exists = lstat(r.target.c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode)) {
+    if (char* real = realpath(r.target.c_str(), nullptr)) {
+      r.target = real;
+      std::free(real);
+    }
+    exists = stat(r.target.c_str(), &old) == 0;
+  }
   mode_t mode;
-  if (stat(r.target.c_str(), &old) == 0) {
+  if (exists) {
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
