@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
@@ -20,13 +21,46 @@ struct Value {
   bool text = false;  // written as a string
 };
 
-// Looked up by the program's names without making a string of each.
-using Application = std::map<std::string, Value, std::less<>>;
+// Values by name in the order of the names, in one block: a profile holds a
+// few applications of a few dozen keys, and a file written by us lists them
+// in that order, so reading one appends at the end.
+template <class T>
+class ByName {
+ public:
+  T* find(std::string_view name) {
+    const auto it = lower(name);
+    return it != entries_.end() && it->first == name ? &it->second : nullptr;
+  }
+  // The value of name, made empty if there is none.
+  T& operator[](std::string_view name) {
+    auto it = lower(name);
+    if (it == entries_.end() || it->first != name) it = entries_.emplace(it, std::string(name), T{});
+    return it->second;
+  }
+  void erase(std::string_view name) {
+    const auto it = lower(name);
+    if (it != entries_.end() && it->first == name) entries_.erase(it);
+  }
+  bool empty() const { return entries_.empty(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  using Entry = std::pair<std::string, T>;
+  typename std::vector<Entry>::iterator lower(std::string_view name) {
+    if (!entries_.empty() && entries_.back().first < name) return entries_.end();  // the usual case of reading
+    return std::lower_bound(entries_.begin(), entries_.end(), name,
+                            [](const Entry& e, std::string_view n) { return e.first < n; });
+  }
+  std::vector<Entry> entries_;
+};
+
+using Application = ByName<Value>;
 
 struct Profile {
   std::string name;  // as the program names it (code page 850)
   std::string file;  // the file system's name
-  std::map<std::string, Application, std::less<>> apps;
+  ByName<Application> apps;
   bool changed = false;
 };
 
@@ -59,10 +93,12 @@ bool valid_name(std::string_view n) {
   });
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::string_view trim(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 // ---- Reading ---------------------------------------------------------------
@@ -72,7 +108,7 @@ std::string_view trim(std::string_view s) {
 std::optional<std::string> parse_name(std::string_view utf8) {
   utf8 = trim(utf8);
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-    return valid_name(utf8) ? std::optional<std::string>(utf8) : std::nullopt;
+    return valid_name(utf8) ? std::optional<std::string>(std::in_place, utf8) : std::nullopt;
   std::string name;
   if (!cp850::from_utf8(utf8, name) || !valid_name(name)) return std::nullopt;
   return name;
@@ -145,7 +181,7 @@ void parse(std::string_view s, Profile& p) {
     if (line.front() == '[') {
       const std::optional<std::string> name =
           line.back() == ']' ? parse_name(line.substr(1, line.size() - 2)) : std::nullopt;
-      app = name ? &p.apps[std::move(*name)] : nullptr;
+      app = name ? &p.apps[*name] : nullptr;
       continue;
     }
     const std::size_t eq = line.find('=');
@@ -153,7 +189,7 @@ void parse(std::string_view s, Profile& p) {
     std::optional<std::string> key = parse_name(line.substr(0, eq));
     const std::string_view v = trim(line.substr(eq + 1));
     std::optional<Value> value = !v.empty() && v.front() == '"' ? parse_text(v) : parse_data(v);
-    if (key && value) app->insert_or_assign(std::move(*key), std::move(*value));
+    if (key && value) (*app)[*key] = std::move(*value);
   }
 }
 
@@ -211,10 +247,8 @@ std::string render(const Profile& p) {
 const Value* lookup(HINI hini, PCSZ app, PCSZ key) {
   Profile* p = find(hini);
   if (p == nullptr || app == nullptr || key == nullptr) return nullptr;
-  const auto a = p->apps.find(std::string_view(app));
-  if (a == p->apps.end()) return nullptr;
-  const auto k = a->second.find(std::string_view(key));
-  return k == a->second.end() ? nullptr : &k->second;
+  Application* a = p->apps.find(app);
+  return a == nullptr ? nullptr : a->find(key);
 }
 
 // Sets, or with value null deletes, a key; with key null deletes app.
@@ -224,8 +258,7 @@ BOOL change(HINI hini, PCSZ app, PCSZ key, const Value* value) {
   if (key == nullptr) {
     p->apps.erase(app);
   } else if (value == nullptr) {
-    const auto a = p->apps.find(app);
-    if (a != p->apps.end()) a->second.erase(key);
+    if (Application* a = p->apps.find(app)) a->erase(key);
   } else {
     p->apps[app][key] = *value;
   }
