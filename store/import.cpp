@@ -632,7 +632,11 @@ ImportRead Read_Import_File(PCSZ name, ImportFile& file) {
     default:
       return ImportRead::CannotRead;
   }
-  if (bytes.find('\0') != std::string::npos) return ImportRead::NotText;
+  return Read_Import_Bytes(bytes, file);
+}
+
+ImportRead Read_Import_Bytes(std::string_view bytes, ImportFile& file) {
+  if (bytes.find('\0') != std::string_view::npos) return ImportRead::NotText;
   file = Parse_Import(bytes);
   if (file.broken) return ImportRead::BadKvtml;
   if (file.tooManyLines) return ImportRead::TooManyLines;
@@ -755,6 +759,9 @@ std::string Import_Row(const ImportLine& line) {
   char number[40];
   std::snprintf(number, sizeof number, "%5lu  ", static_cast<unsigned long>(line.number));
   std::string row = number;
+  std::size_t texts = 0;
+  for (const std::string& t : line.texts) texts += t.size() + 6;  // " / " or " - ", and "..."
+  row.reserve(row.size() + 19 + texts);
   const std::string_view verdict = Import_Verdict_Text(line.verdict);
   row += verdict;
   row.append(verdict.size() < 19 ? 19 - verdict.size() : 1, ' ');
