@@ -186,7 +186,7 @@ void parse(std::string_view s, Profile& p) {
     }
     const std::size_t eq = line.find('=');
     if (app == nullptr || eq == std::string_view::npos) continue;
-    std::optional<std::string> key = parse_name(line.substr(0, eq));
+    const std::optional<std::string> key = parse_name(line.substr(0, eq));
     const std::string_view v = trim(line.substr(eq + 1));
     std::optional<Value> value = !v.empty() && v.front() == '"' ? parse_text(v) : parse_data(v);
     if (key && value) (*app)[*key] = std::move(*value);

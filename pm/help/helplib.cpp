@@ -206,30 +206,28 @@ std::string PanelHtml(const Library& lib, const Panel& panel) {
       html += "</ul>\n";
       inList = false;
     }
+    const char* open = "<p>";  // the tags around the block
+    const char* close = "</p>\n";
     switch (b.kind) {
-      case BlockKind::Paragraph:
-        html += "<p>";
-        AppendInlineHtml(html, lib, b.text);
-        html += "</p>\n";
-        break;
+      case BlockKind::Paragraph: break;
       case BlockKind::Heading:
-        html += "<h3>";
-        AppendInlineHtml(html, lib, b.text);
-        html += "</h3>\n";
+        open = "<h3>";
+        close = "</h3>\n";
         break;
       case BlockKind::Note:
-        html += "<table width=\"100%\" cellpadding=\"6\" bgcolor=\"#fff6c8\"><tr><td>";
-        AppendInlineHtml(html, lib, b.text);
-        html += "</td></tr></table>\n";
+        open = "<table width=\"100%\" cellpadding=\"6\" bgcolor=\"#fff6c8\"><tr><td>";
+        close = "</td></tr></table>\n";
         break;
       case BlockKind::ListItem:
         if (!inList) html += "<ul>\n";
         inList = true;
-        html += "<li>";
-        AppendInlineHtml(html, lib, b.text);
-        html += "</li>\n";
+        open = "<li>";
+        close = "</li>\n";
         break;
     }
+    html += open;
+    AppendInlineHtml(html, lib, b.text);
+    html += close;
   }
   if (inList) html += "</ul>\n";
   return html;

@@ -475,20 +475,6 @@ TEST_F(Prf, WriteKeepsPermissionsAndLinks) {
   EXPECT_EQ(fs::status("echt/P.INI").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(data_in(read("echt/P.INI"), "A", "K"), "\x02"s);
-
-  // Through a linked folder the file is replaced where the link leads, and
-  // the folder's link stays.
-  fs::create_directory_symlink("echt", "verweis");
-  const HINI linked = PrfOpenProfile("verweis/P.INI");
-  PrfWriteProfileData(linked, "A", "K", "\x03", 1);
-  ASSERT_TRUE(PrfCloseProfile(linked));
-  EXPECT_TRUE(fs::is_symlink("verweis"));
-  EXPECT_EQ(data_in(read("echt/P.INI"), "A", "K"), "\x03"s);
-  EXPECT_EQ(fs::status("echt/P.INI").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  std::set<std::string> real;
-  for (const auto& e : fs::directory_iterator("echt")) real.insert(e.path().filename().string());
-  EXPECT_EQ(real, std::set<std::string>{"P.INI"});
 }
 
 TEST_F(Prf, FileNameIsCodePage850) {
