@@ -61,15 +61,30 @@ void add_byte(ImportField& f, int byte) {
   ++f.length;
 }
 
+// Adds the printable ASCII at raw[i] on, which is the same in both codes
+// and showable; i moves past it.
+void add_ascii(ImportField& f, std::string_view raw, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < raw.size() && raw[i] >= 0x20 && raw[i] < 0x7F) ++i;
+  const std::size_t n = i - start;
+  if (f.text.size() < IMPORT_KEPT) f.text.append(raw.substr(start, std::min(n, IMPORT_KEPT - f.text.size())));
+  f.length += n;
+}
+
 // The raw bytes of a field as program text.
 void decode_field(std::string_view raw, ImportCode code, ImportField& f) {
   f = ImportField{};
   if (code == ImportCode::Cp850) {
-    for (char c : raw) add_byte(f, static_cast<unsigned char>(c));
+    for (std::size_t i = 0; i < raw.size();) {
+      add_ascii(f, raw, i);
+      if (i < raw.size()) add_byte(f, static_cast<unsigned char>(raw[i++]));
+    }
     return;
   }
   const auto& table = byte_table();
   for (std::size_t i = 0; i < raw.size();) {
+    add_ascii(f, raw, i);
+    if (i == raw.size()) break;
     const auto b = static_cast<unsigned char>(raw[i]);
     if (b < 0x80) {
       ++i;
@@ -617,7 +632,11 @@ ImportRead Read_Import_File(PCSZ name, ImportFile& file) {
     default:
       return ImportRead::CannotRead;
   }
-  if (bytes.find('\0') != std::string::npos) return ImportRead::NotText;
+  return Read_Import_Bytes(bytes, file);
+}
+
+ImportRead Read_Import_Bytes(std::string_view bytes, ImportFile& file) {
+  if (bytes.find('\0') != std::string_view::npos) return ImportRead::NotText;
   file = Parse_Import(bytes);
   if (file.broken) return ImportRead::BadKvtml;
   if (file.tooManyLines) return ImportRead::TooManyLines;
@@ -740,21 +759,28 @@ std::string Import_Row(const ImportLine& line) {
   char number[40];
   std::snprintf(number, sizeof number, "%5lu  ", static_cast<unsigned long>(line.number));
   std::string row = number;
-  const std::string verdict = Import_Verdict_Text(line.verdict);
+  std::size_t texts = 0;
+  for (const std::string& t : line.texts) texts += t.size() + 6;  // " / " or " - ", and "..."
+  row.reserve(row.size() + 19 + texts);
+  const std::string_view verdict = Import_Verdict_Text(line.verdict);
   row += verdict;
   row.append(verdict.size() < 19 ? 19 - verdict.size() : 1, ' ');
   // A text longer than what is kept of it ends in "...".
-  auto text = [&line](ImportText t) {
-    return line.more[t] && line.texts[t].size() > kText ? line.texts[t] + "..." : line.texts[t];
+  auto text = [&line, &row](ImportText t) {
+    row += line.texts[t];
+    if (line.more[t] && line.texts[t].size() > kText) row += "...";
   };
-  row += text(IMPORT_FOREIGN1);
-  if (!line.texts[IMPORT_FOREIGN2].empty()) row += " / " + text(IMPORT_FOREIGN2);
+  text(IMPORT_FOREIGN1);
+  if (!line.texts[IMPORT_FOREIGN2].empty()) {
+    row += " / ";
+    text(IMPORT_FOREIGN2);
+  }
   row += " - ";
   bool first = true;
   for (ImportText t : {IMPORT_TRANS1, IMPORT_TRANS2, IMPORT_TRANS3, IMPORT_TRANS4}) {
     if (line.texts[t].empty()) continue;
     if (!first) row += " / ";
-    row += text(t);
+    text(t);
     first = false;
   }
   return row;

@@ -145,6 +145,8 @@ enum class ImportRead { Ok, CannotRead, TooBig, NotText, TooManyLines, Empty, Ba
 // text), a file without a non-empty line (entry) and a broken KVTML file are
 // refused.
 ImportRead Read_Import_File(PCSZ name, ImportFile& file);
+// The same for the bytes of a file already read (size aside).
+ImportRead Read_Import_Bytes(std::string_view bytes, ImportFile& file);
 // The message of a refusal (code page 850); nullptr for Ok.
 const char* Import_Read_Message(ImportRead result);
 

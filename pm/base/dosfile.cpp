@@ -223,14 +223,17 @@ APIRET write_part(Replacement& r, const char* p, std::size_t n) {
 
 // Flushes the folder, so that a renamed name survives a power cut. A folder
 // we may not open, or a file system that cannot flush one, counts as
-// flushed.
+// flushed. The fuzzing build, which flushes nothing, does not open it.
 APIRET flush_folder(const Replacement& r) {
+  int fd = -1;
+#ifndef LEXITO_FUZZ_NO_FLUSH
   const std::string folder = folder_of(r.target);
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return NO_ERROR;
+#endif
   int err = 0;
   if (!pass("fsync folder", r.target) || flush(fd) != 0) err = errno;
-  close(fd);
+  if (fd >= 0) close(fd);
   return err == 0 || err == EINVAL || err == ENOTSUP ? NO_ERROR : write_error(err);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
@@ -20,12 +21,46 @@ struct Value {
   bool text = false;  // written as a string
 };
 
-using Application = std::map<std::string, Value>;
+// Values by name in the order of the names, in one block: a profile holds a
+// few applications of a few dozen keys, and a file written by us lists them
+// in that order, so reading one appends at the end.
+template <class T>
+class ByName {
+ public:
+  T* find(std::string_view name) {
+    const auto it = lower(name);
+    return it != entries_.end() && it->first == name ? &it->second : nullptr;
+  }
+  // The value of name, made empty if there is none.
+  T& operator[](std::string_view name) {
+    auto it = lower(name);
+    if (it == entries_.end() || it->first != name) it = entries_.emplace(it, std::string(name), T{});
+    return it->second;
+  }
+  void erase(std::string_view name) {
+    const auto it = lower(name);
+    if (it != entries_.end() && it->first == name) entries_.erase(it);
+  }
+  bool empty() const { return entries_.empty(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  using Entry = std::pair<std::string, T>;
+  typename std::vector<Entry>::iterator lower(std::string_view name) {
+    if (!entries_.empty() && entries_.back().first < name) return entries_.end();  // the usual case of reading
+    return std::lower_bound(entries_.begin(), entries_.end(), name,
+                            [](const Entry& e, std::string_view n) { return e.first < n; });
+  }
+  std::vector<Entry> entries_;
+};
+
+using Application = ByName<Value>;
 
 struct Profile {
   std::string name;  // as the program names it (code page 850)
   std::string file;  // the file system's name
-  std::map<std::string, Application> apps;
+  ByName<Application> apps;
   bool changed = false;
 };
 
@@ -58,26 +93,41 @@ bool valid_name(std::string_view n) {
   });
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::string_view trim(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 // ---- Reading ---------------------------------------------------------------
 
-// A name of the file (UTF-8) as program text, if it is a valid name.
+// A name of the file (UTF-8) as program text, if it is a valid name. Printable
+// ASCII is the same in both, so a name of it is taken as it stands.
 std::optional<std::string> parse_name(std::string_view utf8) {
+  utf8 = trim(utf8);
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    return valid_name(utf8) ? std::optional<std::string>(std::in_place, utf8) : std::nullopt;
   std::string name;
-  if (!cp850::from_utf8(trim(utf8), name) || !valid_name(name)) return std::nullopt;
+  if (!cp850::from_utf8(utf8, name) || !valid_name(name)) return std::nullopt;
   return name;
 }
 
 // "text" with its escapes; the closing quote ends the value.
 std::optional<Value> parse_text(std::string_view v) {
   Value out{{}, true};
+  out.bytes.reserve(v.size());
   std::size_t i = 1;
   while (i < v.size()) {
+    // A run of printable ASCII stands for itself.
+    std::size_t plain = i;
+    while (plain < v.size() && v[plain] >= 0x20 && v[plain] < 0x7F && v[plain] != '"' && v[plain] != '\\') ++plain;
+    if (plain > i) {
+      out.bytes.append(v.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     if (v[i] == '"') {
       if (i + 1 != v.size()) return std::nullopt;
       out.bytes += '\0';
@@ -106,6 +156,7 @@ std::optional<Value> parse_text(std::string_view v) {
 // Pairs of hex digits separated by blanks.
 std::optional<Value> parse_data(std::string_view v) {
   Value out;
+  out.bytes.reserve(v.size() / 3 + 1);
   std::size_t i = 0;
   while (i < v.size()) {
     if (v[i] == ' ' || v[i] == '\t') {
@@ -137,8 +188,8 @@ void parse(std::string_view s, Profile& p) {
     if (app == nullptr || eq == std::string_view::npos) continue;
     const std::optional<std::string> key = parse_name(line.substr(0, eq));
     const std::string_view v = trim(line.substr(eq + 1));
-    const std::optional<Value> value = !v.empty() && v.front() == '"' ? parse_text(v) : parse_data(v);
-    if (key && value) (*app)[*key] = *value;
+    std::optional<Value> value = !v.empty() && v.front() == '"' ? parse_text(v) : parse_data(v);
+    if (key && value) (*app)[*key] = std::move(*value);
   }
 }
 
@@ -156,19 +207,26 @@ void append_text(std::string& out, std::string_view bytes) {
       out += kHex[c >> 4];
       out += kHex[c & 15];
     } else {
-      out += cp850::to_utf8(std::string_view(&ch, 1));
+      cp850::append_utf8(out, cp850::to_unicode(c));
     }
   }
   out += '"';
+}
+
+void append_name(std::string& out, std::string_view name) {
+  for (const char ch : name) cp850::append_utf8(out, cp850::to_unicode(static_cast<unsigned char>(ch)));
 }
 
 std::string render(const Profile& p) {
   std::string out = "; Profile: [application], then key = \"text\" or bytes in hex\n";
   for (const auto& [name, keys] : p.apps) {
     if (keys.empty()) continue;
-    out += "\n[" + cp850::to_utf8(name) + "]\n";
+    out += "\n[";
+    append_name(out, name);
+    out += "]\n";
     for (const auto& [key, value] : keys) {
-      out += cp850::to_utf8(key) + " =";
+      append_name(out, key);
+      out += " =";
       if (value.text) {
         out += ' ';
         append_text(out, std::string_view(value.bytes).substr(0, value.bytes.size() - 1));
@@ -189,10 +247,8 @@ std::string render(const Profile& p) {
 const Value* lookup(HINI hini, PCSZ app, PCSZ key) {
   Profile* p = find(hini);
   if (p == nullptr || app == nullptr || key == nullptr) return nullptr;
-  const auto a = p->apps.find(app);
-  if (a == p->apps.end()) return nullptr;
-  const auto k = a->second.find(key);
-  return k == a->second.end() ? nullptr : &k->second;
+  Application* a = p->apps.find(app);
+  return a == nullptr ? nullptr : a->find(key);
 }
 
 // Sets, or with value null deletes, a key; with key null deletes app.
@@ -202,8 +258,7 @@ BOOL change(HINI hini, PCSZ app, PCSZ key, const Value* value) {
   if (key == nullptr) {
     p->apps.erase(app);
   } else if (value == nullptr) {
-    const auto a = p->apps.find(app);
-    if (a != p->apps.end()) a->second.erase(key);
+    if (Application* a = p->apps.find(app)) a->erase(key);
   } else {
     p->apps[app][key] = *value;
   }

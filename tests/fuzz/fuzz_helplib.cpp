@@ -2,7 +2,6 @@
 // memory: reading the file adds nothing but the stream) and
 // turns every panel it reads into HTML and every block into plain text,
 // checking that no text of the file reaches the HTML as markup.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,8 +23,8 @@ bool only_our_markup(std::string_view html) {
   static constexpr std::string_view kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;"};
   static constexpr std::string_view kLink = "<a href=\"panel:";
   std::size_t i = 0;
-  auto take = [&](std::string_view s) {
-    if (html.substr(i, s.size()) != s) return false;
+  auto take = [&](std::string_view s) {  // s[0] is html[i]: the second character rules most out
+    if (html.size() - i < s.size() || html[i + 1] != s[1] || html.substr(i, s.size()) != s) return false;
     i += s.size();
     return true;
   };
@@ -47,8 +46,9 @@ bool only_our_markup(std::string_view html) {
       if (!entity) return false;
     } else if (c == '>' || c == '"') {
       return false;
-    } else {
-      i = std::min(html.find_first_of("<>&\"", i), html.size());
+    } else {  // up to the next of the four, without a search call for each character
+      ++i;
+      while (i < html.size() && html[i] != '<' && html[i] != '>' && html[i] != '&' && html[i] != '"') ++i;
     }
   }
   return true;

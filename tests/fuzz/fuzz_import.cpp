@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes as a word list to the import: reads them as a file,
-// judges the lines against a small list in every setting of the two check
-// boxes, checks each judgement, appends the new lines and checks the list.
+// Feeds arbitrary bytes as a word list to the import: reads them as the
+// bytes of a file (from memory: the file would add only its reading, which
+// the profile's target fuzzes), judges the lines against a small list in
+// every setting of the two check boxes, checks each judgement, appends the
+// new lines and checks the list.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,10 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return Reserve_Pool() == 0;
   }();
   check(pool && voc_index == 0, "no pool");
-  const std::string name = fuzz::put_file("liste.txt", data, size);
-
   ImportFile file;
-  const ImportRead read = Read_Import_File(name.c_str(), file);
+  const ImportRead read = Read_Import_Bytes({reinterpret_cast<const char*>(data), size}, file);
   if (read != ImportRead::Ok) {
     check(Import_Read_Message(read) != nullptr, "a refusal without a message");
     return 0;

@@ -512,6 +512,9 @@ TEST(HelpFormat, PanelsParagraphsListsHeadingsNotesAndLinks) {
   EXPECT_EQ(p.blocks[4].kind, pmhelp::BlockKind::Note);
   EXPECT_EQ(p.links, (std::vector<ULONG>{8, 8}));
   EXPECT_EQ(pmhelp::PlainText(lib, p.blocks[2].text), "Fett und Acht & Co weiter im Punkt");
+  // A single '*' or '[' is text, also beside and inside a link.
+  EXPECT_EQ(pmhelp::PlainText(lib, "a*b[c [[8]] d*e"), "a*b[c Acht & Co d*e");
+  EXPECT_EQ(pmhelp::PlainText(lib, "[[8|x*y[z]] *[ **f**"), "x*y[z *[ f");
 
   const std::string html = pmhelp::PanelHtml(lib, p);
   EXPECT_NE(html.find("<h2>Sieben</h2>"), std::string::npos);

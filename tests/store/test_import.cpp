@@ -408,6 +408,12 @@ TEST_F(ImportFiles, FilesThatCannotBeTakenAreRefusedWithTheirMessage) {
     SCOPED_TRACE(c.name);
     ImportFile f;
     EXPECT_EQ(Read_Import_File(path(c.name).c_str(), f), c.result);
+    if (c.result != ImportRead::CannotRead && c.result != ImportRead::TooBig) {
+      // The bytes of a file already read are judged alike.
+      ImportFile g;
+      EXPECT_EQ(Read_Import_Bytes(testing_common::TempDir::read(path(c.name)), g), c.result);
+      EXPECT_EQ(g.lines.size(), f.lines.size());
+    }
     const char* message = Import_Read_Message(c.result);
     if (c.message) {
       ASSERT_NE(message, nullptr);
