@@ -26,10 +26,17 @@ class InProgram : public InTempDir {
     voc_index = 0;
   }
   void TearDown() override {
-    if (hwndFrame) End_Main_Window();
-    Release_Pool();
+    end_program();
     WinSetHelpLibraryFolder(nullptr);
     InTempDir::TearDown();
+  }
+  // Ends the program, if it runs, and lets go of its list, so that a test
+  // can start it again.
+  static void end_program() {
+    if (hwndFrame) End_Main_Window();
+    Release_Pool();
+    is_file_active = 0;
+    voc_index = 0;
   }
   // Starts the program, with a profile in place unless told otherwise.
   static void start(pmtest::Driver& driver, const char* file = nullptr, bool profile = true) {

@@ -83,12 +83,6 @@ class HostileInput : public testing_common::InProgram {
   void clear_folder() {
     for (const auto& e : fs::directory_iterator(dir_.path())) fs::remove_all(e.path());
   }
-  static void end_program() {
-    if (hwndFrame) End_Main_Window();
-    Release_Pool();
-    is_file_active = 0;
-    voc_index = 0;
-  }
 };
 
 // Each reader with each hostile kind of file; the kinds in a table, the

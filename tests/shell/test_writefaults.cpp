@@ -115,13 +115,6 @@ class WriteFaults : public testing_common::InProgram {
       c[f.name] = fs::exists(f.name) ? std::optional<std::string>(read(f.name)) : std::nullopt;
     return c;
   }
-
-  static void end_program() {
-    if (hwndFrame) End_Main_Window();
-    Release_Pool();
-    is_file_active = 0;
-    voc_index = 0;
-  }
 };
 
 TEST_F(WriteFaults, EveryWriteCallOfEveryWritingActionFailsInTurn) {
