@@ -118,22 +118,20 @@ double Exported(const std::string& name, Text&& text) {
 
 double DesignedExport() { return Exported("export.txt", Export_Text); }
 
-void BM_export_table(benchmark::State& state) {
-  double designed = 0, table = 0;
-  if (!bench::InTurns(
-          state, DesignedExport, [] { return Exported("tabelle.txt", Exchange_Table_Text); }, designed, table))
+// The export named by name, made by text, in turns with the designed export.
+template <class Text>
+void AgainstDesigned(benchmark::State& state, const std::string& name, Text&& text) {
+  double designed = 0, other = 0;
+  if (!bench::InTurns(state, DesignedExport, [&] { return Exported(name, text); }, designed, other))
     state.SkipWithError("an export failed");
   state.counters["export_ms"] = benchmark::Counter(designed * 1e3, benchmark::Counter::kAvgIterations);
 }
+
+void BM_export_table(benchmark::State& state) { AgainstDesigned(state, "tabelle.txt", Exchange_Table_Text); }
 BENCHMARK(BM_export_table)->Name("table_export")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_export_kvtml(benchmark::State& state) {
-  double designed = 0, kvtml = 0;
-  if (!bench::InTurns(
-          state, DesignedExport,
-          [] { return Exported("liste.kvtml", [] { return Exchange_Kvtml_Text("LISTE.LXT"); }); }, designed, kvtml))
-    state.SkipWithError("an export failed");
-  state.counters["export_ms"] = benchmark::Counter(designed * 1e3, benchmark::Counter::kAvgIterations);
+  AgainstDesigned(state, "liste.kvtml", [] { return Exchange_Kvtml_Text("LISTE.LXT"); });
 }
 BENCHMARK(BM_export_kvtml)->Name("kvtml_export")->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -142,11 +140,7 @@ BENCHMARK(BM_export_kvtml)->Name("kvtml_export")->UseManualTime()->Unit(benchmar
 // and KVTML says the same list in many more bytes than the export.
 void BM_write_kvtml(benchmark::State& state) {
   const std::string bytes = Exchange_Kvtml_Text("LISTE.LXT");
-  double designed = 0, written = 0;
-  if (!bench::InTurns(
-          state, DesignedExport, [&] { return Exported("liste.kvtml", [&] { return bytes; }); }, designed, written))
-    state.SkipWithError("an export failed");
-  state.counters["export_ms"] = benchmark::Counter(designed * 1e3, benchmark::Counter::kAvgIterations);
+  AgainstDesigned(state, "liste.kvtml", [&] { return bytes; });
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_write_kvtml)->Name("kvtml_write_only")->UseManualTime()->Unit(benchmark::kMillisecond);
