@@ -370,13 +370,17 @@ APIRET DosCopy(PCSZ source, PCSZ target, ULONG option) {
 APIRET DosReplaceFile(PCSZ name, const void* data, ULONG cb) {
   if (name == nullptr || (data == nullptr && cb > 0)) return ERROR_INVALID_PARAMETER;
   Replacement r{DosNativeName(name)};
-  if (char* real = realpath(r.target.c_str(), nullptr)) {  // a link stays a link
-    r.target = real;
-    std::free(real);
-  }
   struct stat old {};
+  bool exists = lstat(r.target.c_str(), &old) == 0;
+  if (exists && S_ISLNK(old.st_mode)) {  // a link stays a link: the file it names is replaced
+    if (char* real = realpath(r.target.c_str(), nullptr)) {
+      r.target = real;
+      std::free(real);
+    }
+    exists = stat(r.target.c_str(), &old) == 0;
+  }
   mode_t mode;
-  if (stat(r.target.c_str(), &old) == 0) {
+  if (exists) {
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);

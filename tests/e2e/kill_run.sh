@@ -137,10 +137,10 @@ reference() {
   start_on_file LEXITO_WRITE_FAULT=trace
   act "$action"
   for ((i = 0; i < WAIT * 20; i++)); do
-    grep -q "write call .*: fsync folder .*/$last\$" "$WORK/output.log" && break
+    grep -q "write call .*: fsync folder \(.*/\)\?$last\$" "$WORK/output.log" && break
     xs_nap 0.05
   done
-  grep -q "write call .*: fsync folder .*/$last\$" "$WORK/output.log" || fail "$action did not write $last"
+  grep -q "write call .*: fsync folder \(.*/\)\?$last\$" "$WORK/output.log" || fail "$action did not write $last"
   xs_kill "$PID"
   PID=""
   CALLS=$(grep -c "^lexitorium: write call" "$WORK/output.log")
