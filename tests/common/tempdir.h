@@ -39,6 +39,11 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
+  // Removes everything in the folder, which stays.
+  void clear() const {
+    for (const auto& e : std::filesystem::directory_iterator(path_)) std::filesystem::remove_all(e.path());
+  }
+
   // The names in the folder itself (not below it).
   std::set<std::string> listing() const {
     std::set<std::string> names;

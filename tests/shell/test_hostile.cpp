@@ -78,12 +78,7 @@ bool root() { return geteuid() == 0; }
 
 }  // namespace
 
-class HostileInput : public testing_common::InProgram {
- protected:
-  void clear_folder() {
-    for (const auto& e : fs::directory_iterator(dir_.path())) fs::remove_all(e.path());
-  }
-};
+class HostileInput : public testing_common::InProgram {};
 
 // Each reader with each hostile kind of file; the kinds in a table, the
 // readers in a table, every pair through the program.
@@ -134,7 +129,7 @@ TEST_F(HostileInput, EveryReaderRefusesWhatIsNoFileToReadWithItsBoxAndNothingWai
       SCOPED_TRACE(testing::Message() << r.name << ": " << h.kind);
       const bool unreadable = std::string(h.kind) == "a file nobody may read";
       if (unreadable && root()) continue;  // root reads it: nothing to refuse
-      clear_folder();
+      dir_.clear();
       h.make(r.file);
       const bool profile = std::string(r.file) == "LEXITO.INI";
       if (!profile) {

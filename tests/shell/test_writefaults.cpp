@@ -90,7 +90,7 @@ class WriteFaults : public testing_common::InProgram {
   // written profile differs from it) unless there is none, an export and a
   // picture from before.
   void lay_out_old_folder(bool profile) {
-    for (const auto& e : fs::directory_iterator(dir_.path())) fs::remove_all(e.path());
+    dir_.clear();
     std::string vocab;
     for (int i = 0; i < kEntries; ++i) {
       const std::string word = "wort" + std::to_string(i);
