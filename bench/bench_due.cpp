@@ -68,38 +68,44 @@ void MakeList() {
 }
 
 // ---- Counting and ordering against the designed selection ---------------------------------
+// One pass takes a few microseconds, and reading the thread's clock is a
+// system call that takes more than one here, so each reading spans a batch
+// of passes of one kind.
+constexpr int kBatch = 20;
 LONG g_due = 0;
 
-double Due_Pass() {
+double Due_Passes() {
   const double t0 = ThreadSeconds();
-  std::fill(std::begin(Queries), std::end(Queries), 0);
-  due_stats stats{};
-  g_due = Init_Due_Array(head, voc_index, kToday, due_options, Queries, QUERIES_SIZE, &stats);
-  benchmark::DoNotOptimize(stats);
+  for (int pass = 0; pass < kBatch; ++pass) {
+    std::fill(std::begin(Queries), std::end(Queries), 0);
+    due_stats stats{};
+    g_due = Init_Due_Array(head, voc_index, kToday, due_options, Queries, QUERIES_SIZE, &stats);
+    benchmark::DoNotOptimize(stats);
+  }
   return ThreadSeconds() - t0;
 }
 
-double Selection_Pass() {
+double Selection_Passes() {
   const double t0 = ThreadSeconds();
-  benchmark::DoNotOptimize(Init_Random_Array());
+  for (int pass = 0; pass < kBatch; ++pass) benchmark::DoNotOptimize(Init_Random_Array());
   return ThreadSeconds() - t0;
 }
 
 void BM_select(benchmark::State& state) {
   g_list->UseWhole();
   query_options = Query_Options{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, QO_WHOLE_FILE, {}, {}, 50};
-  constexpr int kRounds = 200;  // one pass takes some microseconds
+  constexpr int kRounds = 10;  // of kBatch passes each
   double due = 0, selection = 0;
   for (auto _ : state) {
     double d = 0, s = 0;
     for (int round = 0; round < kRounds; ++round) {
       // Turn about which runs first, so that neither always follows the other.
       if (round % 2) {
-        d += Due_Pass();
-        s += Selection_Pass();
+        d += Due_Passes();
+        s += Selection_Passes();
       } else {
-        s += Selection_Pass();
-        d += Due_Pass();
+        s += Selection_Passes();
+        d += Due_Passes();
       }
     }
     due += d;
