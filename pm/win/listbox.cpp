@@ -1,5 +1,6 @@
 // List boxes, and the item messages that drop-down lists share with them.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,7 +8,9 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -117,6 +120,42 @@ class Marks {
 
  private:
   std::map<int, int> ranges_;
+};
+
+// A row is one line of text, cut off at the right edge as a list box cuts
+// it. Qt's items lay their text out for wrapping and measure it again for an
+// ellipsis, which took most of the time of painting a row. The style still
+// draws the row's ground, its mark and the focus frame.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    const QString text = o.text;
+    o.text.clear();
+    const QWidget* w = o.widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+    // The margin Qt's items keep on either side of their text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w).adjusted(margin, 0, -margin, 0);
+    const QPalette::ColorGroup group = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (o.state & QStyle::State_Active) ? QPalette::Active
+                                                                          : QPalette::Inactive;
+    painter->save();
+    // Latin text reads the same without ligatures or kerning, and draws
+    // faster without them.
+    QFont font = o.font;
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    painter->setFont(font);
+    painter->setPen(
+        o.palette.color(group, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    const QFontMetrics metrics(o.font);
+    painter->setClipRect(r, Qt::IntersectClip);
+    painter->drawText(QPointF(r.left(), r.top() + (r.height() - metrics.height()) / 2 + metrics.ascent()), text);
+    painter->restore();
+  }
 };
 
 const QEvent::Type kSettleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -517,6 +556,7 @@ QWidget* NewListBox(QWidget* parent, HWND dlg, HWND self, USHORT id, ULONG style
     l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setHorizontalScrollBarPolicy((style & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   l->setUniformItemSizes(true);
+  l->setItemDelegate(new RowDelegate(l));
   QObject::connect(l, &QListWidget::itemSelectionChanged, l,
                    [dlg, self, id] { NotifyControl(dlg, id, LN_SELECT, MPFROMHWND(self)); });
   QObject::connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, l, [l] { l->Forget(); });

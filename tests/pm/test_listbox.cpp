@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPalette>
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <utility>
@@ -277,6 +280,56 @@ TEST_F(ListBox, DeletingAllRowsReportsOnlyMarksThatGo) {
     d.flush();
     EXPECT_EQ(g_selects, 1);
     EXPECT_EQ(d.rowCount(kList), 0);
+    d.press(pmtest::Key::Esc);
+  });
+}
+
+// Each row is drawn as one line of text on the ground of its state: a marked
+// row in the highlight's colours, the others in the list's, the text inside
+// the row's own height from the left margin on.
+TEST_F(ListBox, RowsShowTheirTextOnTheGroundOfTheirMark) {
+  Run([](Dialog& d) {
+    const HWND h = d.hwnd();
+    auto* widget = qobject_cast<QListWidget*>(pm::FindChild(h, kList)->widget.data());
+    ASSERT_NE(widget, nullptr);
+    Lm(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("Haus"));
+    Lm(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("WWWWWWWW"));
+    Select(h, 1, true);
+    d.flush();
+    ASSERT_TRUE(widget->item(1)->isSelected());
+    const QPalette::ColorGroup group = widget->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    struct Row {
+      int row;
+      QColor ground, text;
+    };
+    const Row rows[] = {
+        {0, widget->palette().color(group, QPalette::Base), widget->palette().color(group, QPalette::Text)},
+        {1, widget->palette().color(group, QPalette::Highlight),
+         widget->palette().color(group, QPalette::HighlightedText)}};
+    // Asking for a row's place lays the rows out, which the widget does
+    // otherwise only when the events at hand are handled.
+    ASSERT_FALSE(widget->visualItemRect(widget->item(1)).isEmpty());
+    const QImage image = widget->viewport()->grab().toImage();
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.row);
+      const QRect rect = widget->visualItemRect(widget->item(r.row));
+      EXPECT_EQ(image.pixelColor(rect.left() + 1, rect.center().y()), r.ground);
+      // Pixels nearer the text's colour than the ground's, none of them left
+      // of the margin.
+      const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+      };
+      int text = 0, leftmost = rect.right();
+      for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+          if (const QColor c = image.pixelColor(x, y); distance(c, r.text) < distance(c, r.ground)) {
+            ++text;
+            leftmost = std::min(leftmost, x);
+          }
+      EXPECT_GT(text, 10);
+      EXPECT_GE(leftmost, rect.left() + 2);
+      EXPECT_LE(leftmost, rect.left() + 10);
+    }
     d.press(pmtest::Key::Esc);
   });
 }
