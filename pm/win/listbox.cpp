@@ -151,9 +151,9 @@ class RowDelegate : public QStyledItemDelegate {
     painter->setFont(font);
     painter->setPen(
         o.palette.color(group, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-    const QFontMetrics metrics(o.font);
     painter->setClipRect(r, Qt::IntersectClip);
-    painter->drawText(QPointF(r.left(), r.top() + (r.height() - metrics.height()) / 2 + metrics.ascent()), text);
+    painter->drawText(QPointF(r.left(), r.top() + (r.height() - o.fontMetrics.height()) / 2 + o.fontMetrics.ascent()),
+                      text);
     painter->restore();
   }
 };
