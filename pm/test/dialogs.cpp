@@ -7,14 +7,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cctype>
@@ -37,7 +43,7 @@ struct State {
   std::deque<ULONG> answers;
   std::vector<MessageBoxRecord> boxes;
   std::vector<std::string> status;
-  std::deque<std::optional<pm::FileChoice>> files;
+  std::deque<pm::FileAnswer> files;
   std::vector<FileDialogRecord> fileDialogs;
   std::deque<std::optional<pm::FontChoice>> fonts;
   std::vector<FontDialogRecord> fontDialogs;
@@ -498,6 +504,103 @@ QWidget& Control(HWND dlg, USHORT id) {
   return *w->widget;
 }
 
+// ---- FileDialog ----------------------------------------------------------------
+
+namespace {
+
+QLineEdit* NameField(QWidget& dialog) { return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+QAbstractItemView* Completions(QWidget& dialog) {
+  QLineEdit* field = NameField(dialog);
+  return field && field->completer() ? field->completer()->popup() : nullptr;
+}
+
+// Lets the dialog work for this long, as it does between a person's keys.
+void Pause(int ms) {
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Deliver();
+  } while (waited.elapsed() < ms);
+}
+
+}  // namespace
+
+void FileDialog::strike(std::string_view keys) {
+  Stroke stroke;
+  if (!ParseKeys(keys, &stroke)) {
+    ADD_FAILURE() << "no key \"" << keys << "\"";
+    return;
+  }
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = QApplication::focusWidget();
+  if (!target) target = NameField(dialog_);
+  // The dialog's own boxes run modally inside the key; each is read and
+  // closed with its default button.
+  QTimer boxes;
+  QObject::connect(&boxes, &QTimer::timeout, [this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxes_.push_back(box->text().toStdString());
+    QAbstractButton* b = box->defaultButton();
+    if (!b) b = box->escapeButton();
+    if (b)
+      b->click();
+    else
+      box->reject();
+  });
+  boxes.start(20);
+  Strike(target, stroke);
+  Deliver();
+}
+
+void FileDialog::type(std::string_view utf8, int msPerKey) {
+  if (QLineEdit* field = NameField(dialog_)) field->setFocus(Qt::MouseFocusReason);
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t start = i;
+    const char32_t c = cp850::decode_utf8(utf8, i);
+    std::string key(utf8.substr(start, i - start));
+    if (c == ' ') key = "Space";
+    // A capital letter comes with Shift, as from the keyboard.
+    if (c < 0x10000 && QChar(static_cast<char16_t>(c)).isUpper()) key = "Shift+" + key;
+    strike(key);
+    Pause(msPerKey);
+  }
+}
+
+void FileDialog::press(std::string_view keys) {
+  strike(keys);
+  Pause(100);
+}
+
+std::string FileDialog::name() const {
+  QLineEdit* field = NameField(dialog_);
+  return field ? field->text().toStdString() : std::string();
+}
+
+std::string FileDialog::folder() const {
+  auto* dlg = qobject_cast<QFileDialog*>(&dialog_);
+  return dlg ? dlg->directory().absolutePath().toStdString() : std::string();
+}
+
+bool FileDialog::listShown() const {
+  QAbstractItemView* list = Completions(dialog_);
+  return list && list->isVisible();
+}
+
+std::vector<std::string> FileDialog::listed() const {
+  std::vector<std::string> rows;
+  QAbstractItemView* list = Completions(dialog_);
+  if (!list || !list->model()) return rows;
+  for (int r = 0; r < list->model()->rowCount(); ++r)
+    rows.push_back(list->model()->index(r, 0).data().toString().toStdString());
+  return rows;
+}
+
+bool FileDialog::open() const { return dialog_.isVisible(); }
+
 // ---- Driver --------------------------------------------------------------------
 
 Driver::Driver() {
@@ -552,19 +655,20 @@ Driver::Driver() {
     return answer;
   };
   h.statusText = [](const char* text) { g_state->status.emplace_back(text); };
-  h.fileDialog = [](const pm::FileDlgInfo& info) -> std::optional<pm::FileChoice> {
+  h.fileDialog = [](const pm::FileDlgInfo& info) -> pm::FileAnswer {
     g_state->fileDialogs.push_back({info.owner, info.title, info.okButton, info.initial, info.open, info.filters});
     if (g_state->files.empty()) {
       ADD_FAILURE() << "file dialog \"" << cp850::to_utf8(info.title) << "\" has no queued answer";
-      return std::nullopt;
+      return {};
     }
-    std::optional<pm::FileChoice> chosen = g_state->files.front();
+    pm::FileAnswer answer = std::move(g_state->files.front());
     g_state->files.pop_front();
+    const std::optional<pm::FileChoice>& chosen = answer.choice;
     if (chosen && chosen->filter > 0 && chosen->filter >= info.filters.size()) {
       ADD_FAILURE() << "file dialog \"" << cp850::to_utf8(info.title) << "\" has no file type " << chosen->filter;
-      return std::nullopt;
+      return {};
     }
-    return chosen;
+    return answer;
   };
   h.fontDialog = [](const pm::FontDlgInfo& info) -> std::optional<pm::FontChoice> {
     g_state->fontDialogs.push_back({info.owner, info.title, info.family, info.points, info.preview});
@@ -621,10 +725,23 @@ const std::vector<MessageBoxRecord>& Driver::boxes() const { return g_state->box
 const std::vector<std::string>& Driver::statusTexts() const { return g_state->status; }
 
 void Driver::chooseFile(std::string utf8Path, ULONG fileType) {
-  g_state->files.emplace_back(pm::FileChoice{std::move(utf8Path), fileType});
+  g_state->files.push_back({pm::FileChoice{std::move(utf8Path), fileType}, {}});
 }
 
-void Driver::cancelFileDialog() { g_state->files.emplace_back(std::nullopt); }
+void Driver::cancelFileDialog() { g_state->files.push_back({}); }
+
+void Driver::useFileDialog(FileScript script) {
+  g_state->files.push_back({std::nullopt, [script = std::move(script)](QWidget& dialog) {
+                              Activate(&dialog);
+                              Deliver();
+                              FileDialog user(dialog);
+                              script(user);
+                              if (user.open()) {
+                                ADD_FAILURE() << "the file dialog is still open after its script";
+                                static_cast<QDialog&>(dialog).reject();
+                              }
+                            }});
+}
 
 const std::vector<FileDialogRecord>& Driver::fileDialogs() const { return g_state->fileDialogs; }
 

@@ -113,6 +113,36 @@ class Dialog {
 
 using Script = std::function<void(Dialog&)>;
 
+// The real file dialog in a script given to Driver::useFileDialog, worked
+// as its user works it. Keys go where the window system sends them: to the
+// list of completions of "Dateiname:" while it shows, else to the control
+// with the focus. A message box of the dialog's own (a name not found) is
+// read and closed with its default button.
+class FileDialog {
+ public:
+  explicit FileDialog(QWidget& dialog) : dialog_(dialog) {}
+
+  // Types into "Dateiname:" a character at a time, waiting msPerKey after
+  // each, in which the dialog works as it does while a person types (looks
+  // up the names and shows their list).
+  void type(std::string_view utf8, int msPerKey = 0);
+  void press(std::string_view keys);  // as Dialog::press, then waits 100 ms as a user would
+
+  std::string name() const;                 // the text of "Dateiname:", UTF-8
+  std::string folder() const;               // the folder shown
+  bool listShown() const;                   // the list of completions shows
+  std::vector<std::string> listed() const;  // what it lists, UTF-8
+  bool open() const;                        // the dialog still shows
+  const std::vector<std::string>& boxes() const { return boxes_; }  // texts of its message boxes, UTF-8
+
+ private:
+  void strike(std::string_view keys);
+  QWidget& dialog_;
+  std::vector<std::string> boxes_;
+};
+
+using FileScript = std::function<void(FileDialog&)>;
+
 // The widget of control id of window dlg, for a test that looks at it
 // directly. When dlg is no window or has no such control, the test fails
 // with both named and ControlMissing is thrown: it ends the test, or the
@@ -139,6 +169,9 @@ class Driver {
   // or cancel. One answer per dialog shown, in order.
   void chooseFile(std::string utf8Path, ULONG fileType = 0);
   void cancelFileDialog();
+  // The next file dialog opens for real, and the script works it as its
+  // user. A dialog the script leaves open fails the test and is cancelled.
+  void useFileDialog(FileScript script);
 
   // What the user does in the next font dialog: pick this family (UTF-8, one
   // that the dialog lists) in this point size and press OK, or cancel. One

@@ -2,9 +2,16 @@
 // that they speak German with the rest of the program.
 #include "pm/win/stddlg.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTreeView>
@@ -50,6 +57,68 @@ const char* Accept(const std::string& utf8, FILEDLG* pfild) {
   std::memcpy(pfild->szFullFile, name.c_str(), name.size() + 1);
   return nullptr;
 }
+
+// The completer of "Dateiname:". Qt's own names an entry relative to the
+// folder shown by cutting that folder's path off as a string: the shown
+// folder "Vokabeln" itself became an empty name and its sibling
+// "Vokabeln-alt" became "alt". Its list shows both while a full path through
+// "Vokabeln" is typed, and Enter then put such a name into the field (from
+// the entry chosen, or from a stale one when none was), so the path typed
+// was lost and nothing opened. This one names an entry by its path,
+// relative only where the user typed a relative name and the entry lies
+// inside the folder shown; and Enter while its list shows takes the entry
+// chosen with the arrow keys into the field, or else goes to the dialog
+// with what the user typed.
+class NameCompleter : public QCompleter {
+ public:
+  NameCompleter(QFileDialog& dlg, const QCompleter& qts) : QCompleter(qts.model(), &dlg), dlg_(dlg) {
+    setCaseSensitivity(qts.caseSensitivity());
+    setCompletionMode(qts.completionMode());
+    setFilterMode(qts.filterMode());
+    setModelSorting(qts.modelSorting());
+    setMaxVisibleItems(qts.maxVisibleItems());
+  }
+
+  QString pathFromIndex(const QModelIndex& entry) const override {
+    const QString path = entry.data(QFileSystemModel::FilePathRole).toString();
+    if (QDir::isAbsolutePath(completionPrefix())) return path;
+    const QString inside = QDir(dlg_.directory().absolutePath()).relativeFilePath(path);
+    const bool outside = inside == QLatin1String(".") || inside.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(inside);
+    return outside ? path : inside;
+  }
+
+  // The names of the folders from the root down, as the file system model
+  // has them, for a path typed absolute or relative to the folder shown.
+  QStringList splitPath(const QString& typed) const override {
+    QString path = typed;
+    if (!QDir::isAbsolutePath(path)) path = dlg_.directory().absolutePath() + QLatin1Char('/') + path;
+    QStringList names = path.split(QLatin1Char('/'));
+    names[0] = QStringLiteral("/");
+    return names;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // The completer watches its list and the field; Enter in its list is ours.
+    auto* list = qobject_cast<QAbstractItemView*>(watched);
+    const int key = e->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(e)->key() : 0;
+    if (list == nullptr || !list->isVisible() || (key != Qt::Key_Return && key != Qt::Key_Enter))
+      return QCompleter::eventFilter(watched, e);
+    const QModelIndex entry = list->currentIndex();
+    const bool chosen = entry.isValid() && list->selectionModel()->isSelected(entry);
+    list->hide();
+    auto* entries = qobject_cast<QAbstractProxyModel*>(completionModel());
+    if (chosen && entries) {
+      if (auto* field = qobject_cast<QLineEdit*>(widget())) field->setText(pathFromIndex(entries->mapToSource(entry)));
+    } else {
+      static_cast<QDialog&>(dlg_).accept();  // as the default button: a file, a folder, or the dialog's answer
+    }
+    return true;
+  }
+
+ private:
+  QFileDialog& dlg_;
+};
 
 // The sample field of Qt's font dialog: the line edit in its group box.
 QLineEdit* SampleField(const QFontDialog& dlg) {
@@ -108,6 +177,8 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
     header->setSectionResizeMode(0, QHeaderView::Stretch);
   }
   if (auto* split = dlg.findChild<QSplitter*>(QStringLiteral("splitter"))) split->setSizes({160, 640});
+  if (auto* field = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); field && field->completer())
+    field->setCompleter(new NameCompleter(dlg, *field->completer()));
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);
     if (!open) {
@@ -130,12 +201,15 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
 
   // A name the program cannot hold is refused and the dialog comes again.
   for (;;) {
-    std::optional<FileChoice> chosen;
-    if (TestHooks().fileDialog) {
-      chosen = TestHooks().fileDialog(info);
-    } else if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-      const qsizetype type = filters.indexOf(dlg.selectedNameFilter());
-      chosen = FileChoice{dlg.selectedFiles().front().toStdString(), static_cast<ULONG>(type < 0 ? 0 : type)};
+    FileAnswer answer;
+    if (TestHooks().fileDialog) answer = TestHooks().fileDialog(info);
+    std::optional<FileChoice> chosen = answer.choice;
+    if (!TestHooks().fileDialog || answer.user) {
+      if (answer.user) QTimer::singleShot(0, &dlg, [&dlg, &answer] { answer.user(dlg); });
+      if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+        const qsizetype type = filters.indexOf(dlg.selectedNameFilter());
+        chosen = FileChoice{dlg.selectedFiles().front().toStdString(), static_cast<ULONG>(type < 0 ? 0 : type)};
+      }
     }
     if (!chosen) {
       pfild->lReturn = DID_CANCEL;

@@ -9,6 +9,8 @@
 
 #include "pm/win/gpi.h"
 
+class QWidget;
+
 namespace pm {
 
 struct MsgBoxInfo {
@@ -27,6 +29,14 @@ struct FileDlgInfo {
 struct FileChoice {
   std::string name;  // UTF-8, as the user typed or picked it
   ULONG filter = 0;  // the index of the file type chosen
+};
+// How a test answers a file dialog: with a choice made in its place, or as
+// the user of the real dialog.
+struct FileAnswer {
+  std::optional<FileChoice> choice;  // the name and file type chosen, none to cancel
+  // When set, the real dialog opens and this runs inside its modal run,
+  // working it as a user would; it must leave the dialog closed.
+  std::function<void(QWidget& dialog)> user;
 };
 struct FontDlgInfo {
   HWND owner;
@@ -49,8 +59,7 @@ struct Hooks {
   std::function<void(HWND dlg)> dialogLoaded;  // WinLoadDlg made this dialog
   std::function<ULONG(const MsgBoxInfo&)> messageBox;
   std::function<void(const char*)> statusText;
-  // The chosen name and file type, none to cancel.
-  std::function<std::optional<FileChoice>(const FileDlgInfo&)> fileDialog;
+  std::function<FileAnswer(const FileDlgInfo&)> fileDialog;
   // The family and size chosen with OK, none to cancel.
   std::function<std::optional<FontChoice>(const FontDlgInfo&)> fontDialog;
   // When set, the spooler lists these queues (none at all, if empty) and
