@@ -28,10 +28,10 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "store/dbank.h"
-#include "store/exchange.h"
+#include "exchange/exchange.h"
 #include "store/export.h"
-#include "store/import.h"
-#include "store/importdlg.h"
+#include "exchange/import.h"
+#include "exchange/importdlg.h"
 #include "tests/common/entries.h"
 
 namespace {

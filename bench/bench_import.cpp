@@ -28,8 +28,8 @@
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "store/dbank.h"
-#include "store/import.h"
-#include "store/importdlg.h"
+#include "exchange/import.h"
+#include "exchange/importdlg.h"
 #include "tests/common/entries.h"
 
 namespace {

@@ -383,7 +383,7 @@ constexpr USHORT IMPORT_FORMAT = 2204;  // its form and character set
 constexpr USHORT IMPORT_LIST_HEAD = 2205;
 constexpr USHORT IMPORT_LIST = 2206;  // one row per non-empty line, with its verdict
 constexpr USHORT IMPORT_COUNT_GROUP = 2207;
-// The label and the count of each verdict (ImportVerdict, store/import.h).
+// The label and the count of each verdict (ImportVerdict, exchange/import.h).
 constexpr USHORT IMPORT_COUNT_LABEL(int verdict) { return static_cast<USHORT>(2210 + verdict); }
 constexpr USHORT IMPORT_COUNT(int verdict) { return static_cast<USHORT>(2220 + verdict); }
 constexpr USHORT IMPORT_CUT = 2230;   // "Zu lange Texte kürzen"

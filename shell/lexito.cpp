@@ -5,6 +5,8 @@
 #include <string>
 
 #include "edit/edit.h"
+#include "exchange/exportdlg.h"
+#include "exchange/importdlg.h"
 #include "learn/learn.h"
 #include "pm/base/cp850.h"
 #include "pm/base/dosbeep.h"
@@ -21,7 +23,6 @@
 #include "shell/prodinfo.h"
 #include "store/dbank.h"
 #include "store/filedlg.h"
-#include "store/importdlg.h"
 #include "store/vocfile.h"
 #include "ui/shared.h"
 

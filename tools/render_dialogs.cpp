@@ -12,7 +12,7 @@
 #include "resources/resources.h"
 #include "settings/options.h"
 #include "store/dbank.h"
-#include "store/import.h"
+#include "exchange/import.h"
 #include "ui/shared.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "store/dbank.h"
-#include "store/import.h"
+#include "exchange/import.h"
 #include "tests/common/entries.h"
 #include "tests/fuzz/fuzz_common.h"
 #include "ui/message.h"

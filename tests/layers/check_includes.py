@@ -9,8 +9,8 @@ own folder and the folders the table lists for it: dependencies point down,
 never up and never sideways. tests/, bench/ and tools/ may include anything.
 
 Qt is included in pm/ only (and by tests/, bench/, tools/), never in pm/base.
-The plain C++ files (pm/base, settings/, store/ but for its dialogs, and
-ui/message.*) include no Qt and none of the project's window services: only
+The plain C++ files (pm/base, settings/, store/ and exchange/ but for their
+dialogs, and ui/message.*) include no Qt and none of the project's window services: only
 other plain files.
 
 Prints every include that breaks a rule and ends with 1; 0 when there is none.
@@ -35,10 +35,12 @@ LAYERS = {
     "resources": ["pm/base", "pm/win", "pm/help"],
     "store": ["pm/base", "pm/win", "ui", "resources"],
     "settings": ["pm/base", "ui", "store"],
-    "edit": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings"],
-    "learn": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings"],
-    "print": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings"],
-    "shell": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings", "edit", "learn", "print"],
+    "exchange": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store"],
+    "edit": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings", "exchange"],
+    "learn": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings", "exchange"],
+    "print": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings", "exchange"],
+    "shell": ["pm/base", "pm/win", "pm/help", "ui", "resources", "store", "settings", "exchange", "edit", "learn",
+              "print"],
     "tests": ANYTHING,
     "bench": ANYTHING,
     "tools": ANYTHING,
@@ -48,8 +50,8 @@ LAYERS = {
 QT_ALLOWED = ["pm/win", "pm/help", "pm/test", "tests", "bench", "tools"]
 
 # The plain C++ files, and those among them that are not (the store's dialogs).
-PLAIN = ["pm/base/*", "settings/*", "store/*", "ui/message.*"]
-NOT_PLAIN = ["store/*dlg.*"]
+PLAIN = ["pm/base/*", "settings/*", "store/*", "exchange/*", "ui/message.*"]
+NOT_PLAIN = ["store/*dlg.*", "exchange/*dlg.*"]
 
 SOURCE_ENDINGS = (".cpp", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -14,8 +14,8 @@ import check_includes  # noqa: E402
 
 # Headers every tree holds, so that quoted includes name files that exist.
 HEADERS = ["pm/base/os2def.h", "pm/win/pmwin.h", "pm/help/helpmgr.h", "pm/test/driver.h", "ui/message.h", "ui/shared.h",
-           "resources/ids.h", "store/dbank.h", "store/filedlg.h", "settings/options.h", "edit/edit.h", "learn/learn.h",
-           "print/print.h", "shell/lexito.h"]
+           "resources/ids.h", "store/dbank.h", "store/filedlg.h", "settings/options.h", "exchange/import.h",
+           "exchange/importdlg.h", "edit/edit.h", "learn/learn.h", "print/print.h", "shell/lexito.h"]
 
 
 def tree(files):
@@ -49,6 +49,13 @@ class CheckIncludes(unittest.TestCase):
             ("settings/options.cpp", '#include "store/dbank.h"'),
             ("edit/dlgproc.cpp", '#include "settings/options.h"'),
             ("learn/query.cpp", "  #  include \"store/dbank.h\""),
+            ("exchange/import.cpp", '#include "store/dbank.h"'),
+            ("exchange/importdlg.cpp", '#include "ui/shared.h"'),
+            ("exchange/importdlg.cpp", '#include "resources/ids.h"'),
+            ("edit/dlgproc.cpp", '#include "exchange/import.h"'),
+            ("learn/query.cpp", '#include "exchange/import.h"'),
+            ("print/print.cpp", '#include "exchange/import.h"'),
+            ("shell/lexito.cpp", '#include "exchange/importdlg.h"'),
             ("shell/lexito.cpp", '#include "print/print.h"'),
             ("edit/dlgproc.cpp", '#include "edit.h"'),  # beside it
             ("edit/dlgproc.cpp", '#include "gtest/gtest.h"'),  # no file of ours
@@ -73,11 +80,16 @@ class CheckIncludes(unittest.TestCase):
             ("store/filedlg.cpp", '#include "settings/options.h"', "store/ may not include settings/"),
             ("store/filedlg.cpp", '#include "../edit/edit.h"', "store/ may not include edit/"),
             ("settings/options.cpp", '#include "learn/learn.h"', "settings/ may not include learn/"),
+            ("store/vocfile.cpp", '#include "exchange/import.h"', "store/ may not include exchange/"),
+            ("exchange/import.cpp", '#include "edit/edit.h"', "exchange/ may not include edit/"),
+            ("exchange/importdlg.cpp", '#include "learn/learn.h"', "exchange/ may not include learn/"),
             ("print/print.cpp", '#include "shell/lexito.h"', "print/ may not include shell/"),
             ("shell/lexito.cpp", '#include "tests/common/entries.h"', "shell/ may not include tests/"),
             # Sideways.
             ("edit/dlgproc.cpp", '#include "learn/learn.h"', "edit/ may not include learn/"),
             ("ui/shared.cpp", '#include "resources/ids.h"', "ui/ may not include resources/"),
+            ("exchange/import.cpp", '#include "settings/options.h"', "exchange/ may not include settings/"),
+            ("settings/options.cpp", '#include "exchange/import.h"', "settings/ may not include exchange/"),
             # Qt outside pm/.
             ("shell/lexito.cpp", "#include <QWidget>", "Qt is included in pm/ only"),
             ("edit/dlgproc.cpp", "#include <QtWidgets/QDialog>", "Qt is included in pm/ only"),
@@ -85,6 +97,8 @@ class CheckIncludes(unittest.TestCase):
             ("pm/base/dosfile.cpp", "#include <QFile>", "in a plain C++ file"),
             ("store/vocfile.cpp", "#include <QString>", "in a plain C++ file"),
             ("ui/message.cpp", "#include <QMessageBox>", "in a plain C++ file"),
+            ("exchange/kvtml.cpp", "#include <QXmlStreamReader>", "in a plain C++ file"),
+            ("exchange/import.cpp", '#include "ui/shared.h"', "is not plain C++, in a plain C++ file"),
             ("store/dbank.cpp", '#include "pm/win/pmwin.h"', "is not plain C++, in a plain C++ file"),
             ("store/vocfile.cpp", '#include "ui/shared.h"', "is not plain C++, in a plain C++ file"),
             ("settings/options.cpp", '#include "store/filedlg.h"', "is not plain C++, in a plain C++ file"),

@@ -21,7 +21,10 @@ using pmtest::FileDialog;
 namespace {
 
 // The folder shown is Vokabeln, beside Vokabeln-alt, whose name begins
-// with its name, and Andere.
+// with its name, and Andere. They lie in the test's current folder, not in
+// the system's temporary one: the dialog watches every folder on the way to
+// them, and the other tests running beside this one come and go there,
+// which makes the list of completions start over.
 class RealFileDialog : public testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +53,7 @@ class RealFileDialog : public testing::Test {
     return std::string(fd.szFullFile);
   }
 
-  testing_common::TempDir dir_;
+  testing_common::TempDir dir_{fs::current_path()};
   fs::path old_;
   Driver driver_;
 };

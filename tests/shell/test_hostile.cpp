@@ -21,7 +21,7 @@
 #include "resources/ids.h"
 #include "settings/options.h"
 #include "store/dbank.h"
-#include "store/import.h"
+#include "exchange/import.h"
 #include "store/vocfile.h"
 #include "tests/common/program.h"
 

@@ -27,6 +27,7 @@
 #include "settings/options.h"
 #include "shell/lexito.h"
 #include "store/dbank.h"
+#include "exchange/exportdlg.h"
 #include "store/filedlg.h"
 #include "store/vocfile.h"
 #include "tests/common/entries.h"

@@ -1,4 +1,4 @@
-#include "store/importdlg.h"
+#include "exchange/importdlg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +22,8 @@ const char* code_text(ImportCode code) {
       return "UTF-8 mit Byte Order Mark";
     case ImportCode::Cp850:
       return "Codepage 850";
+    case ImportCode::Utf16:
+      return "UTF-16";
   }
   return "";
 }

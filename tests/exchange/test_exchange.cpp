@@ -15,8 +15,8 @@
 
 #include "pm/base/cp850.h"
 #include "store/dbank.h"
-#include "store/exchange.h"
-#include "store/import.h"
+#include "exchange/exchange.h"
+#include "exchange/import.h"
 #include "tests/common/tempdir.h"
 #include "tests/store/fixture.h"
 
@@ -235,6 +235,76 @@ TEST_F(Exchange, XmlEntitiesAndCdataAsXmlSays) {
   EXPECT_EQ(texts(f.lines[0])[0], "a & b <c> \"d\" 'e' ññ");
   EXPECT_EQ(texts(f.lines[0])[2], "<b>fett</b> & mehr");
   EXPECT_EQ(f.foreignName, "Espa\xA4ol");
+}
+
+// UTF-8 as UTF-16 code units with a byte order mark, in either order.
+std::string utf16(std::string_view utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = cp850::decode_utf8(utf8, i);
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
+// The same document in UTF-16 of both byte orders and in ISO-8859-1 reads
+// as its UTF-8 twin; a list in UTF-16 is no text the import takes.
+TEST_F(Exchange, XmlInTheEncodingItDeclaresReadsAsItsUtf8Twin) {
+  auto doc = [](const std::string& declaration) {
+    return declaration + "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><name>Español</name></identifier>"
+                         "<identifier id=\"1\"><name>Deutsch</name><locale>de</locale></identifier></identifiers>"
+                         "<entries><entry>" +
+           tr(0, "niño", "<grade fromid=\"1\"><currentgrade>2</currentgrade><count>3</count>"
+                         "<errorcount>1</errorcount><date>2024-02-03</date></grade>") +
+           tr(1, "Kind &amp; Straße") + "</entry><entry>" + tr(0, "señor") + tr(1, "Herr") + "</entry></entries></kvtml>";
+  };
+  const std::string twin = doc("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  std::string latin1;
+  ASSERT_TRUE(cp850::from_utf8(doc("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), latin1));
+  for (char& c : latin1) c = static_cast<char>(cp850::to_unicode(static_cast<unsigned char>(c)));  // all below 256
+  ImportFile expected;
+  ASSERT_EQ(Read_Import_Bytes(twin, expected), ImportRead::Ok);
+  Judge_Import(expected, false, false);
+  ASSERT_EQ(expected.lines.size(), 2u);
+  ASSERT_TRUE(expected.lines[0].state.has_value());
+  const struct {
+    const char* what;
+    std::string bytes;
+    ImportCode code;
+  } cases[] = {
+      {"UTF-16, little end first", utf16(doc("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), false),
+       ImportCode::Utf16},
+      {"UTF-16, big end first", utf16(doc("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), true), ImportCode::Utf16},
+      {"UTF-16 without a declaration", utf16(doc(""), false), ImportCode::Utf16},
+      {"ISO-8859-1", latin1, ImportCode::Utf8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportFile f;
+    ASSERT_EQ(Read_Import_Bytes(c.bytes, f), ImportRead::Ok);
+    Judge_Import(f, false, false);
+    EXPECT_EQ(f.format, ImportFormat::Kvtml);
+    EXPECT_EQ(f.code, c.code);
+    EXPECT_EQ(f.foreignName, expected.foreignName);
+    EXPECT_EQ(f.germanName, expected.germanName);
+    ASSERT_EQ(f.lines.size(), expected.lines.size());
+    for (std::size_t i = 0; i < f.lines.size(); ++i) {
+      EXPECT_EQ(f.lines[i].texts, expected.lines[i].texts);
+      EXPECT_EQ(f.lines[i].verdict, expected.lines[i].verdict);
+      ASSERT_EQ(f.lines[i].state.has_value(), expected.lines[i].state.has_value());
+      if (f.lines[i].state) {
+        EXPECT_EQ(f.lines[i].state->stage, expected.lines[i].state->stage);
+        EXPECT_EQ(f.lines[i].state->right, expected.lines[i].state->right);
+        EXPECT_TRUE(Same_Day(f.lines[i].state->last, expected.lines[i].state->last));
+      }
+    }
+  }
+  EXPECT_EQ(cp850::to_utf8(expected.lines[0].texts[IMPORT_TRANS1]), "Kind & Straße");
+  ImportFile list;
+  EXPECT_EQ(Read_Import_Bytes(utf16("niño\tKind\n", false), list), ImportRead::NotText);
+  EXPECT_EQ(Read_Import_Bytes(utf16("<kvtml version=\"2.0\"><entries>", true), list), ImportRead::BadKvtml);
 }
 
 // Files that would make a careless reader fetch, expand or recurse.

@@ -14,7 +14,7 @@
 #include "pm/base/cp850.h"
 #include "store/dbank.h"
 #include "store/export.h"
-#include "store/import.h"
+#include "exchange/import.h"
 #include "tests/common/tempdir.h"
 #include "tests/store/fixture.h"
 

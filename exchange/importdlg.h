@@ -1,12 +1,12 @@
 // The import of a word list: the open dialog "Vokabeln importieren" and the
 // dialog "Import prüfen" (dialog 2200), which shows every line of the file
-// with its verdict before anything changes (store/import.h).
+// with its verdict before anything changes (exchange/import.h).
 #pragma once
 
 #include <string>
 
 #include "pm/win/pmwin.h"
-#include "store/import.h"
+#include "exchange/import.h"
 
 // What the dialog "Import prüfen" works on: the file read, its name part, and
 // how many entries "~Übernehmen" appended.

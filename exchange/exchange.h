@@ -18,7 +18,7 @@
 //   count, wrong ones as errorcount, the last query as date. An entry never
 //   asked has no date in its grade, and none at all at stage 1. Control
 //   characters, which XML cannot hold, are written as blanks.
-// The import (store/import.h) reads both back.
+// The import (exchange/import.h) reads both back.
 #pragma once
 
 #include <string>

@@ -27,7 +27,10 @@
 // passed over.
 //
 // A KVTML 2.0 file (a document whose root is <kvtml version="2.0">, whatever
-// its name) is read as XML (pm/base/xmlpull.h): each entry is a line. Its
+// its name) is read as XML through pugixml, in UTF-8 (with or without a
+// byte order mark), in UTF-16 with a byte order mark in either order, or in
+// ISO-8859-1 where its declaration says so; no entity is expanded and
+// nothing outside the file is read. Each entry is a line. Its
 // identifiers name the columns: the German one is the identifier whose
 // locale or name says German ("de", "de_DE", "German", "Deutsch", any case),
 // the foreign one the first other identifier; without a German identifier
@@ -58,7 +61,7 @@ constexpr std::size_t IMPORT_MAX_LINES = 10000;
 // Characters of a field kept for showing and cutting; its length counts all.
 constexpr std::size_t IMPORT_KEPT = 64;
 
-enum class ImportCode { Utf8, Utf8Bom, Cp850 };
+enum class ImportCode { Utf8, Utf8Bom, Cp850, Utf16 };
 // Separated: a list whose header names a separator other than tab and
 // semicolon.
 enum class ImportFormat { Export, Tabs, Semicolons, Separated, Kvtml };
