@@ -7,14 +7,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
+# What building and running the program needs.
+RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
+  libpulse-dev libpugixml-dev
+)
+# Without a display, the program shows on a private Xvfb through x11vnc,
+# with a session bus of its own.
+HEADLESS_PACKAGES=(xvfb x11vnc xdotool dbus-daemon dbus-session-bus-common)
+# What the tests need besides both.
+TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libpulse-dev
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
-  xvfb xdotool x11vnc iproute2 strace
-  dbus-daemon dbus-session-bus-common at-spi2-core python3 python3-pyatspi
+  iproute2 strace
+  at-spi2-core python3 python3-pyatspi
   # Where dbus-x11 is installed, a program given no session bus starts one
   # through dbus-launch that outlives it; the tests run with it installed.
   dbus-x11
@@ -22,9 +29,9 @@ PACKAGES=(
   cups printer-driver-cups-pdf poppler-utils
 )
 
-install_missing() {
+install_missing() {  # packages...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -53,11 +60,12 @@ fetch_kvtml_examples() {
   dpkg-deb -x "$dir"/deb/kwordquiz_*.deb "$dir"
 }
 
-# The program's build, shared by run and test; warnings are errors where we
-# build.
+# The builds of the tests; warnings are errors where we build. GCC in
+# Release; clang in Debug with AddressSanitizer and UndefinedBehaviorSanitizer,
+# which is the clang build and the sanitizers' run at once; and the fuzz
+# targets with clang, libFuzzer and both sanitizers.
 RELEASE=(build/release -DCMAKE_BUILD_TYPE=Release -DLEXITO_WERROR=ON)
-# The fuzz targets: clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+SANITIZE=(build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON -DLEXITO_WERROR=ON)
 FUZZ=(build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_FUZZ=ON -DLEXITO_WERROR=ON)
 
 configure_and_build() {  # dir, cmake options...
@@ -69,29 +77,31 @@ configure_and_build() {  # dir, cmake options...
 case "${1:-}" in
   run)
     shift
-    install_missing
-    configure_and_build "${RELEASE[@]}"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      install_missing "${RUN_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
+    else
+      install_missing "${RUN_PACKAGES[@]}"
+    fi
+    tools/build_program.sh build/program
     # Without a display: on a private Xvfb, seen through x11vnc on localhost.
-    exec tools/run.sh build/release/shell/lexitorium "$@"
+    exec tools/run.sh build/program/shell/lexitorium "$@"
     ;;
   test)
-    install_missing
+    install_missing "${RUN_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     # The printing tests print on a CUPS queue of their own; here they must
     # not skip for want of it.
     export LEXITO_REQUIRE_CUPS=1
     fetch_kvtml_examples
-    # GCC in Release and (with the sanitizers) Debug, clang as well.
     configure_and_build "${RELEASE[@]}"
     ctest --test-dir build/release --output-on-failure -j"$(nproc)"
-    CC=clang CXX=clang++ configure_and_build build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_WERROR=ON
     CC=clang CXX=clang++ configure_and_build "${FUZZ[@]}" -DLEXITO_FUZZ_SECONDS="${LEXITO_FUZZ_SECONDS:-60}"
     ctest --test-dir build/fuzz --output-on-failure
-    configure_and_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON -DLEXITO_WERROR=ON
+    CC=clang CXX=clang++ configure_and_build "${SANITIZE[@]}"
     ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
     ;;
   fuzz-long)
     shift
-    install_missing
+    install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     CC=clang CXX=clang++ configure_and_build "${FUZZ[@]}"
     exec tests/fuzz/fuzz_long.sh build/fuzz "$@"
     ;;

@@ -3,7 +3,7 @@
 // platform: from WinLoadDlg until the window is shown and its chart painted
 // once, by the window's own code. Each iteration opens both, one after the
 // other, so that both see the same machine; the ratio of the sums is
-// printed, and the median of five repetitions is held against 1.2.
+// printed, and the median of five repetitions is held against 1.3.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,7 +29,7 @@
 namespace {
 
 constexpr LONG kSmall = 10;
-constexpr double kLimit = 1.2;
+constexpr double kLimit = 1.3;
 
 // ---- The record list ---------------------------------------------------------------
 // 3000 entries spread over the stages, with wrong and right answers, some

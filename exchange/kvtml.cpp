@@ -139,7 +139,8 @@ bool declares_entities(std::string_view doctype) {
 bool all_resolve(pugi::xml_node root) {
   std::string scratch;
   for (pugi::xml_node n = root; n;) {
-    if (n.type() == pugi::node_pcdata && !resolve(n.value(), scratch)) return false;
+    // An element's value is the character data embedded in it.
+    if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_element) && !resolve(n.value(), scratch)) return false;
     for (pugi::xml_attribute a : n.attributes())
       if (!resolve(a.value(), scratch)) return false;
     scratch.clear();
@@ -155,9 +156,10 @@ bool all_resolve(pugi::xml_node root) {
 }
 
 // The text of an element of a document whose references resolve: its
-// character data and CDATA sections.
+// character data, embedded or not, and CDATA sections.
 std::string text(pugi::xml_node element) {
   std::string text;
+  resolve(element.value(), text);
   for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_cdata)
       text += n.value();
@@ -222,7 +224,9 @@ struct String_Writer : pugi::xml_writer {
 
 bool Read_Kvtml(std::string_view bytes, ImportFile& file) {
   pugi::xml_document doc;
-  const unsigned options = (pugi::parse_default | pugi::parse_doctype) & ~pugi::parse_escapes;
+  // The only character data of an element is kept in the element, which
+  // halves the nodes of a KVTML document.
+  const unsigned options = (pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata) & ~pugi::parse_escapes;
   const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
   const pugi::xml_node root = doc.document_element();
   const bool named = std::strcmp(root.name(), "kvtml") == 0;
@@ -375,6 +379,7 @@ std::string Exchange_Kvtml_Text(const std::string& title) {
     translation(entry, "1", text_of(r->trans_1), nullptr);
   }
   std::string text;
+  text.reserve(static_cast<std::size_t>(voc_index) * 500 + 1000);  // the bytes of an entry with all its texts
   exchange::String_Writer writer(text);
   doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
   return text;

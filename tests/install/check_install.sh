@@ -116,7 +116,7 @@ DEPENDS=$(field Depends)
 echo "Depends: $DEPENDS"
 # One dependency a line, without version or alternatives.
 names=$(echo "$DEPENDS" | tr ',' '\n' | sed 's/[|(].*//; s/^ *//; s/ *$//')
-for p in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libc6 fonts-liberation qt6-qpa-plugins qt6-translations-l10n; do
+for p in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libpugixml1v5 libc6 fonts-liberation qt6-qpa-plugins qt6-translations-l10n; do
   grep -qx "$p" <<<"$names" || fail "Depends does not name $p"
 done
 # shlibdeps gives the Qt libraries with the lowest version that serves.

@@ -70,7 +70,7 @@ TEST_F(RealFileDialog, EnterTakesTheTypedNameOrPath) {
       {"a path into the sibling", path("Vokabeln-alt/alt.LXT"), path("Vokabeln-alt/alt.LXT")},
   };
   for (const auto& c : cases) {
-    for (int msPerKey : {0, 125}) {
+    for (int msPerKey : {0, 40}) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(msPerKey) + " ms a key");
       bool listShown = false;
       const std::optional<std::string> opened = run([&](FileDialog& d) {
@@ -79,7 +79,7 @@ TEST_F(RealFileDialog, EnterTakesTheTypedNameOrPath) {
         d.press("Enter");
       });
       EXPECT_EQ(opened, c.opened);
-      // At a person's pace the completer's list is up when Enter comes.
+      // Typed slowly enough, the completer's list is up when Enter comes.
       if (msPerKey > 0) {
         EXPECT_TRUE(listShown);
       }
@@ -89,7 +89,7 @@ TEST_F(RealFileDialog, EnterTakesTheTypedNameOrPath) {
 
 TEST_F(RealFileDialog, SaveAsTakesAFullPathOfANewFile) {
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vokabeln/neu.LXT"), 125);
+    d.type(path("Vokabeln/neu.LXT"), 40);
     d.press("Enter");
   }, false),
             path("Vokabeln/neu.LXT"));
@@ -97,7 +97,7 @@ TEST_F(RealFileDialog, SaveAsTakesAFullPathOfANewFile) {
 
 TEST_F(RealFileDialog, APathToAFolderOpensIt) {
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Andere"), 125);
+    d.type(path("Andere"), 40);
     d.press("Enter");
     EXPECT_TRUE(d.open());
     EXPECT_EQ(d.folder(), path("Andere"));
@@ -110,7 +110,7 @@ TEST_F(RealFileDialog, APathToAFolderOpensIt) {
 
 TEST_F(RealFileDialog, AMissingFileGetsTheDialogsAnswer) {
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vokabeln/fehlt.LXT"), 125);
+    d.type(path("Vokabeln/fehlt.LXT"), 40);
     d.press("Enter");
     ASSERT_EQ(d.boxes().size(), 1u);
     EXPECT_NE(d.boxes()[0].find("fehlt.LXT"), std::string::npos) << d.boxes()[0];
@@ -124,7 +124,7 @@ TEST_F(RealFileDialog, AMissingFileGetsTheDialogsAnswer) {
 // one and Enter puts its path into the field, where a second Enter opens it.
 TEST_F(RealFileDialog, AnEntryOfTheListChosenWithTheArrowKeysFillsTheField) {
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vok"), 125);
+    d.type(path("Vok"), 40);
     ASSERT_TRUE(d.listShown());
     EXPECT_EQ(d.listed(), (std::vector<std::string>{"Vokabeln", "Vokabeln-alt"}));
     d.press("Down");
@@ -142,12 +142,12 @@ TEST_F(RealFileDialog, AnEntryOfTheListChosenWithTheArrowKeysFillsTheField) {
             path("Vokabeln-alt/alt.LXT"));
   // The folder shown itself, and a relative name typed.
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vok"), 125);
+    d.type(path("Vok"), 40);
     d.press("Down");
     d.press("Enter");
     EXPECT_EQ(d.name(), path("Vokabeln"));
     d.press("Ctrl+A");
-    d.type("eng", 125);
+    d.type("eng", 40);
     d.press("Down");
     d.press("Enter");
     EXPECT_EQ(d.name(), "englisch.LXT");
