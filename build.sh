@@ -63,9 +63,10 @@ fetch_kvtml_examples() {
 # The builds of the tests; warnings are errors where we build. GCC in
 # Release; clang in Debug with AddressSanitizer and UndefinedBehaviorSanitizer,
 # which is the clang build and the sanitizers' run at once; and the fuzz
-# targets with clang, libFuzzer and both sanitizers.
+# targets with clang, libFuzzer and both sanitizers. The benchmarks are
+# built once, in Release.
 RELEASE=(build/release -DCMAKE_BUILD_TYPE=Release -DLEXITO_WERROR=ON)
-SANITIZE=(build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON -DLEXITO_WERROR=ON)
+SANITIZE=(build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLEXITO_SANITIZE=ON -DLEXITO_WERROR=ON -DLEXITO_BENCHMARKS=OFF)
 FUZZ=(build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXITO_FUZZ=ON -DLEXITO_WERROR=ON)
 
 configure_and_build() {  # dir, cmake options...

@@ -80,34 +80,16 @@ void Replace_Text(HWND hwnd, USHORT id, const char* text) {
   WinShowWindow(control, TRUE);
 }
 
-// Books the answer on the entry in Position and, after a wrong answer, lets
-// the user choose what becomes of its learning stage.
+// Books the answer typed on the entry in Position.
 void Book_Answer(HWND hwnd) {
-  vocrecord* r = Position;
-  Count_Up(r->repeat);
-  r->last_repeat = Day_Of(Current_Date);
-
   char answer[VOC_TEXT];
   WinQueryDlgItemText(hwnd, DRILL_ANSWER, sizeof answer, answer);
   if (Check_Answer(answer) != 0) {
-    Count_Up(r->repeat_false);
     ++falsch;
-    DosBeep(TONE_WRONG.frequency, TONE_WRONG.duration);
-    switch (WinDlgBox(HWND_DESKTOP, hwndFrame, Wrong_Answer_DlgProc, 0, DLG_WRONG, nullptr)) {
-      case kStageToOne:
-        r->ls = LS_FIRST;
-        break;
-      case kStageDown:
-        if (r->ls > LS_FIRST) --r->ls;
-        break;
-      default:  // kStageKept
-        break;
-    }
+    Book_Wrong_Answer(*Position);
   } else {
-    Count_Up(r->repeat_true);
-    if (r->ls < LS_LAST) ++r->ls;
     ++korrekt;
-    DosBeep(TONE_RIGHT.frequency, TONE_RIGHT.duration);
+    Book_Right_Answer(*Position);
   }
 }
 
@@ -163,6 +145,31 @@ void Start(HWND hwnd) {
 }
 
 }  // namespace
+
+void Book_Right_Answer(vocrecord& r) {
+  Count_Up(r.repeat);
+  r.last_repeat = Day_Of(Current_Date);
+  Count_Up(r.repeat_true);
+  if (r.ls < LS_LAST) ++r.ls;
+  DosBeep(TONE_RIGHT.frequency, TONE_RIGHT.duration);
+}
+
+void Book_Wrong_Answer(vocrecord& r) {
+  Count_Up(r.repeat);
+  r.last_repeat = Day_Of(Current_Date);
+  Count_Up(r.repeat_false);
+  DosBeep(TONE_WRONG.frequency, TONE_WRONG.duration);
+  switch (WinDlgBox(HWND_DESKTOP, hwndFrame, Wrong_Answer_DlgProc, 0, DLG_WRONG, nullptr)) {
+    case kStageToOne:
+      r.ls = LS_FIRST;
+      break;
+    case kStageDown:
+      if (r.ls > LS_FIRST) --r.ls;
+      break;
+    default:  // kStageKept
+      break;
+  }
+}
 
 void Run_Drill() {
   const HWND drill = WinLoadDlg(HWND_DESKTOP, hwndFrame, Learn_DF_DlgProc, 0, DLG_DRILL, nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "pm/win/pmwin.h"
 
@@ -85,6 +86,16 @@ LONG Check_Answer(const char* answer);
 // becomes of the learning stage: 1 set it to 1, 2 lower it by one, 3 leave it.
 MRESULT Wrong_Answer_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// ---- Booking an answer, as every way of asking books it ----------------------------
+// The query count goes up by one and the last query becomes today. A right
+// answer counts as right, raises the stage by one up to 10 and sounds the
+// right tone. A wrong one counts as wrong, sounds the wrong tone and runs
+// dialog 1900 on the entry, which must be the one in Position, whose result
+// decides what becomes of the stage. A counter at its largest value stays
+// there.
+void Book_Right_Answer(vocrecord& r);
+void Book_Wrong_Answer(vocrecord& r);
+
 // ---- The drill on the due entries (dialog 2400, "Fällige Vokabeln") ------------
 // Which entries are due is the rule of learn/schedule.h, with the options
 // due_options (settings/options.h).
@@ -103,6 +114,47 @@ LONG Start_Due_Query();
 // of asking (at most the number of questions) and runs the drill in the
 // chosen direction. "~Abbrechen" and Esc end it and store nothing.
 MRESULT Due_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- Flash cards and the choice of four (dialogs 2500, 2600, 2700) -------------------
+// What they ask is chosen as learn/deck.h says, with the options
+// card_options and choice_options (settings/options.h).
+
+// Commands 525 ("~Karteikarten...") and 530 ("~Auswahlabfrage..."): without
+// an open file "Es ist keine Datei aktiv!" and nothing else; else dialog
+// 2500, titled "Karteikarten" or "Auswahlabfrage", owned by the main client
+// window, and the cards or questions that its "~Beginnen" starts. Always 0.
+LONG Start_Cards();
+LONG Start_Choice();
+// Dialog procedure of dialog 2500. It opens with the stored options and
+// shows under "Ausgewählt:" how many entries would be asked, afresh with
+// every change. "~Beginnen" refuses a stage outside 1 to 10, "von" above
+// "bis" (when the range is chosen) and a number of questions outside 1 to
+// 300 with a box naming the field; with nothing chosen it says "Keine
+// Vokabeln ausgewählt." and the dialog stays; the choice of four also needs
+// two different answers in the file. Else it stores the options and runs
+// dialog 2600 or 2700 on the entries chosen. "~Abbrechen" and Esc end it and
+// store nothing.
+MRESULT Choose_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Loads dialog 2600 (flash cards) or 2700 (the choice of four) owned by the
+// frame on the entries at these list positions (1 = head, in the order of
+// asking, at least one), in this direction, showing the first card or
+// question. Run it with WinProcessDlg; Close_Deck destroys it.
+HWND Open_Deck(ULONG dialog, USHORT direction, const std::vector<LONG>& positions);
+void Close_Deck(HWND dlg);
+// Dialog procedure of dialog 2600, the flash cards: each card shows its
+// question side; "~Aufdecken" (Enter, Space) shows the answer side and only
+// then "~Gewusst" and "~Nicht gewusst" (also the keys J and N) book the
+// card as a right or wrong answer. After the last card a box gives the
+// totals. "~Beenden" and Esc ask as the drill asks and leave the card on
+// screen unbooked.
+MRESULT Cards_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Dialog procedure of dialog 2700, the choice of four: the question and up
+// to four answers on buttons "~1" to "~4" (also the keys 1 to 4). A right
+// choice is booked right; a wrong one is marked " (falsch)" and disabled,
+// "Richtig ist: ..." names the right answer, and it is booked wrong. After
+// the last question a box gives the totals; "~Beenden" and Esc as in flash
+// cards.
+MRESULT Choice_DlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---- The learning progress (dialog 2300, "Lernstand") -----------------------------
 // Command 520: without an open file "Es ist keine Datei aktiv!" and nothing

@@ -709,6 +709,118 @@ constexpr DlgControl kDue[] = {
 constexpr DlgTemplate kDlg2400 = {DLG_DUE, "Fällige Vokabeln"_cp, FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 292, 190,
                                   kDue, std::size(kDue)};
 
+// 2500: what flash cards and the choice of four ask. The direction on top,
+// then which entries (the stages' range on the row of its radio button),
+// the order, the most questions and, read-only, how many are chosen.
+constexpr DlgControl kChoose[] = {
+    {.kind = CtlKind::GroupBox, .id = CHOOSE_DIRECTION_GROUP, .text = "Richtung", .x = 4, .y = 134, .cx = 240,
+     .cy = 30, .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = CHOOSE_GERMAN_FOREIGN, .text = "Deutsch-Fremdsprache", .x = 10, .y = 142,
+     .cx = 112, .cy = 10, .style = kRadio | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = CHOOSE_FOREIGN_GERMAN, .text = "Fremdsprache-Deutsch", .x = 126, .y = 142,
+     .cx = 112, .cy = 10, .style = kRadio},
+    {.kind = CtlKind::GroupBox, .id = CHOOSE_WHICH_GROUP, .text = "Welche Vokabeln", .x = 4, .y = 70, .cx = 240,
+     .cy = 58, .style = WS_VISIBLE | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = CHOOSE_DUE, .text = "Fällige Vokabeln"_cp, .x = 10, .y = 106, .cx = 140,
+     .cy = 10, .style = kRadio | WS_GROUP},
+    {.kind = CtlKind::RadioButton, .id = CHOOSE_ALL, .text = "Alle Vokabeln", .x = 10, .y = 93, .cx = 140, .cy = 10,
+     .style = kRadio},
+    {.kind = CtlKind::RadioButton, .id = CHOOSE_STAGES, .text = "Lernstatus", .x = 10, .y = 78, .cx = 52, .cy = 12,
+     .style = kRadio},
+    {.kind = CtlKind::StaticText, .id = CHOOSE_FROM_LABEL, .text = "von", .x = 64, .y = 78, .cx = 16, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = CHOOSE_FROM, .text = nullptr, .x = 82, .y = 78, .cx = 22, .cy = 12,
+     .style = kEntry | ES_RIGHT | WS_GROUP, .textLimit = 2},
+    {.kind = CtlKind::StaticText, .id = CHOOSE_TO_LABEL, .text = "bis", .x = 110, .y = 78, .cx = 16, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = CHOOSE_TO, .text = nullptr, .x = 128, .y = 78, .cx = 22, .cy = 12,
+     .style = kEntry | ES_RIGHT, .textLimit = 2},
+    {.kind = CtlKind::CheckBox, .id = CHOOSE_RANDOM, .text = "Zufällige Reihenfolge"_cp, .x = 8, .y = 52, .cx = 150,
+     .cy = 10, .style = kButton | WS_GROUP},
+    {.kind = CtlKind::StaticText, .id = CHOOSE_MAX_LABEL, .text = "Höchstens:"_cp, .x = 8, .y = 32, .cx = 48,
+     .cy = 12, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = CHOOSE_MAX, .text = nullptr, .x = 58, .y = 32, .cx = 26, .cy = 12,
+     .style = kEntry | ES_RIGHT | WS_GROUP, .textLimit = 3},
+    {.kind = CtlKind::StaticText, .id = CHOOSE_MAX_UNIT, .text = "Fragen", .x = 88, .y = 32, .cx = 36, .cy = 12,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = CHOOSE_COUNT_LABEL, .text = "Ausgewählt:"_cp, .x = 140, .y = 32, .cx = 54,
+     .cy = 12, .style = kLabel},
+    {.kind = CtlKind::EntryField, .id = CHOOSE_COUNT, .text = nullptr, .x = 196, .y = 32, .cx = 44, .cy = 12,
+     .style = kReadOnly | ES_RIGHT},
+    {.kind = CtlKind::PushButton, .id = CHOOSE_START, .text = "~Beginnen", .x = 4, .y = 4, .cx = 76, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = CHOOSE_CANCEL, .text = "~Abbrechen", .x = 86, .y = 4, .cx = 76, .cy = 14,
+     .style = kButton, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = CHOOSE_HELP, .text = "~Hilfe", .x = 168, .y = 4, .cx = 76, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg2500 = {DLG_CHOOSE, "Karteikarten", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 248, 170,
+                                  kChoose, std::size(kChoose)};
+
+// 2600: flash cards. The counts on top; the question side in large type,
+// the answer side below it (shown by "~Aufdecken"); the buttons at the
+// bottom.
+#define CARD_LINE(ID, n, top)                                                                                  \
+  {.kind = CtlKind::StaticText, .id = ID(n), .text = "", .x = 8, .y = (top) - 16 * (n), .cx = 304, .cy = 15,  \
+   .style = WS_VISIBLE | DT_CENTER | DT_VCENTER, .font = "14.Tms Rmn"}
+constexpr DlgControl kCards[] = {
+    {.kind = CtlKind::StaticText, .id = CARD_PROGRESS, .text = "", .x = 8, .y = 186, .cx = 100, .cy = 10,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = CARD_RIGHT, .text = "", .x = 120, .y = 186, .cx = 80, .cy = 10,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = CARD_WRONG, .text = "", .x = 210, .y = 186, .cx = 102, .cy = 10,
+     .style = kLabel},
+    CARD_LINE(CARD_QUESTION, 0, 162), CARD_LINE(CARD_QUESTION, 1, 162), CARD_LINE(CARD_QUESTION, 2, 162),
+    CARD_LINE(CARD_QUESTION, 3, 162),
+    {.kind = CtlKind::FilledRect, .id = CARD_RULE, .text = nullptr, .x = 8, .y = 110, .cx = 304, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    CARD_LINE(CARD_ANSWER, 0, 92), CARD_LINE(CARD_ANSWER, 1, 92), CARD_LINE(CARD_ANSWER, 2, 92),
+    CARD_LINE(CARD_ANSWER, 3, 92),
+    {.kind = CtlKind::PushButton, .id = CARD_REVEAL, .text = "~Aufdecken", .x = 4, .y = 4, .cx = 60, .cy = 14,
+     .style = kButton | WS_GROUP | BS_DEFAULT},
+    {.kind = CtlKind::PushButton, .id = CARD_KNOWN, .text = "~Gewusst", .x = 68, .y = 4, .cx = 60, .cy = 14,
+     .style = kButton},
+    {.kind = CtlKind::PushButton, .id = CARD_UNKNOWN, .text = "~Nicht gewusst", .x = 132, .y = 4, .cx = 64,
+     .cy = 14, .style = kButton},
+    {.kind = CtlKind::PushButton, .id = CARD_END, .text = "~Beenden", .x = 200, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = CARD_HELP, .text = "~Hilfe", .x = 260, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+constexpr DlgTemplate kDlg2600 = {DLG_CARDS, "Karteikarten", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 320, 200,
+                                  kCards, std::size(kCards)};
+
+// 2700: the choice of four. The counts and the question as on a card; the
+// answers as four buttons under it (their texts come with each question),
+// the line that names the right answer
+// after a wrong choice, and the buttons at the bottom.
+#define CHOICE_ANSWER_BUTTON(n)                                                                                \
+  {.kind = CtlKind::PushButton, .id = CHOICE_BUTTON((n)-1), .text = "~" #n, .x = 40, .y = 109 - 17 * (n), \
+   .cx = 240, .cy = 14, .style = kButton | ((n) == 1 ? WS_GROUP : 0)}
+constexpr DlgControl kChoice[] = {
+    {.kind = CtlKind::StaticText, .id = CHOICE_PROGRESS, .text = "", .x = 8, .y = 186, .cx = 100, .cy = 10,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = CHOICE_RIGHT, .text = "", .x = 120, .y = 186, .cx = 80, .cy = 10,
+     .style = kLabel},
+    {.kind = CtlKind::StaticText, .id = CHOICE_WRONG, .text = "", .x = 210, .y = 186, .cx = 102, .cy = 10,
+     .style = kLabel},
+    CARD_LINE(CHOICE_QUESTION, 0, 166), CARD_LINE(CHOICE_QUESTION, 1, 166), CARD_LINE(CHOICE_QUESTION, 2, 166),
+    CARD_LINE(CHOICE_QUESTION, 3, 166),
+    {.kind = CtlKind::FilledRect, .id = CHOICE_RULE, .text = nullptr, .x = 8, .y = 116, .cx = 304, .cy = 2,
+     .style = WS_VISIBLE, .fg = kRuleBlue},
+    CHOICE_ANSWER_BUTTON(1), CHOICE_ANSWER_BUTTON(2), CHOICE_ANSWER_BUTTON(3), CHOICE_ANSWER_BUTTON(4),
+    {.kind = CtlKind::StaticText, .id = CHOICE_VERDICT, .text = "", .x = 8, .y = 24, .cx = 304, .cy = 10,
+     .style = WS_VISIBLE | DT_CENTER | DT_VCENTER},
+    {.kind = CtlKind::PushButton, .id = CHOICE_END, .text = "~Beenden", .x = 200, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton | WS_GROUP, .bg = kRuleBlue},
+    {.kind = CtlKind::PushButton, .id = CHOICE_HELP, .text = "~Hilfe", .x = 260, .y = 4, .cx = 56, .cy = 14,
+     .style = kButton | BS_HELP, .bg = kHelpYellow},
+};
+#undef CARD_LINE
+#undef CHOICE_ANSWER_BUTTON
+constexpr DlgTemplate kDlg2700 = {DLG_CHOICE, "Auswahlabfrage", FS_DLGBORDER | FS_TITLEBAR | FS_SYSMENU, 320, 200,
+                                  kChoice, std::size(kChoice)};
+
 // 2100: print settings. The labels stand in a column on the left beside
 // their controls (copies, device, font with "~Ändern", sort order, paper
 // size); the buttons and "Optionen sichern" form the bottom row. The paper
@@ -813,7 +925,7 @@ constexpr DlgTemplate kDlg2200 = {DLG_IMPORT, "Import prüfen"_cp, FS_DLGBORDER 
 
 constexpr const DlgTemplate* kAll[] = {&kDlg265,  &kDlg800,  &kDlg900,  &kDlg1400, &kDlg1500, &kDlg1600, &kDlg2000,
                                        &kDlg1800, &kDlg1300, &kDlg1900, &kDlg2300, &kDlg2100, &kDlg2200,
-                                       &kDlg2400};
+                                       &kDlg2400, &kDlg2500, &kDlg2600, &kDlg2700};
 
 }  // namespace
 

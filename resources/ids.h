@@ -374,6 +374,61 @@ constexpr USHORT DUE_CANCEL = 2461;
 constexpr USHORT DUE_HELP = 2462;
 constexpr USHORT HELP_DUE = 50030;
 
+// ---- Dialog 2500: choosing what flash cards and the choice of four ask ------------------------
+// One template for "Karteikarten" and "Auswahlabfrage"; the title says which.
+constexpr USHORT CMD_CARDS = 525;   // "~Karteikarten..." in "~Abfragen"
+constexpr USHORT CMD_CHOICE = 530;  // "~Auswahlabfrage..." in "~Abfragen"
+constexpr USHORT DLG_CHOOSE = 2500;
+constexpr USHORT CHOOSE_DIRECTION_GROUP = 2501;  // "Richtung"
+constexpr USHORT CHOOSE_GERMAN_FOREIGN = 2502;   // "Deutsch-Fremdsprache"
+constexpr USHORT CHOOSE_FOREIGN_GERMAN = 2503;   // "Fremdsprache-Deutsch"
+constexpr USHORT CHOOSE_WHICH_GROUP = 2504;      // "Welche Vokabeln"
+constexpr USHORT CHOOSE_DUE = 2505;              // "Fällige Vokabeln"
+constexpr USHORT CHOOSE_ALL = 2506;              // "Alle Vokabeln"
+constexpr USHORT CHOOSE_STAGES = 2507;           // "Lernstatus"
+constexpr USHORT CHOOSE_FROM_LABEL = 2508;       // "von"
+constexpr USHORT CHOOSE_FROM = 2509;
+constexpr USHORT CHOOSE_TO_LABEL = 2510;  // "bis"
+constexpr USHORT CHOOSE_TO = 2511;
+constexpr USHORT CHOOSE_RANDOM = 2512;     // "Zufällige Reihenfolge"
+constexpr USHORT CHOOSE_MAX_LABEL = 2513;  // "Höchstens:"
+constexpr USHORT CHOOSE_MAX = 2514;
+constexpr USHORT CHOOSE_MAX_UNIT = 2515;     // "Fragen"
+constexpr USHORT CHOOSE_COUNT_LABEL = 2516;  // "Ausgewählt:"
+constexpr USHORT CHOOSE_COUNT = 2517;        // the entries that will be asked
+constexpr USHORT CHOOSE_START = 2518;        // "~Beginnen"
+constexpr USHORT CHOOSE_CANCEL = 2519;
+constexpr USHORT CHOOSE_HELP = 2520;
+constexpr USHORT HELP_CHOOSE = 50035;
+
+// ---- Dialog 2600: flash cards ("Karteikarten") ---------------------------------------------------
+constexpr USHORT DLG_CARDS = 2600;
+constexpr USHORT CARD_PROGRESS = 2601;  // "Karte i von n"
+constexpr USHORT CARD_RIGHT = 2602;     // "Gewusst: a"
+constexpr USHORT CARD_WRONG = 2603;     // "Nicht gewusst: b"
+constexpr USHORT CARD_QUESTION(int line) { return static_cast<USHORT>(2610 + line); }  // lines 0 to 3
+constexpr USHORT CARD_ANSWER(int line) { return static_cast<USHORT>(2620 + line); }    // lines 0 to 3
+constexpr USHORT CARD_REVEAL = 2604;   // "~Aufdecken"
+constexpr USHORT CARD_KNOWN = 2605;    // "~Gewusst"
+constexpr USHORT CARD_UNKNOWN = 2606;  // "~Nicht gewusst"
+constexpr USHORT CARD_END = 2607;      // "~Beenden"
+constexpr USHORT CARD_HELP = 2608;
+constexpr USHORT CARD_RULE = 2609;  // between the question and the answer
+constexpr USHORT HELP_CARDS = 50040;
+
+// ---- Dialog 2700: the choice of four ("Auswahlabfrage") -----------------------------------------
+constexpr USHORT DLG_CHOICE = 2700;
+constexpr USHORT CHOICE_PROGRESS = 2701;  // "Frage i von n"
+constexpr USHORT CHOICE_RIGHT = 2702;     // "Richtig: a"
+constexpr USHORT CHOICE_WRONG = 2703;     // "Falsch: b"
+constexpr USHORT CHOICE_QUESTION(int line) { return static_cast<USHORT>(2710 + line); }  // lines 0 to 3
+constexpr USHORT CHOICE_BUTTON(int n) { return static_cast<USHORT>(2720 + n); }         // answers 0 to 3
+constexpr USHORT CHOICE_VERDICT = 2704;  // "Richtig ist: ..." after a wrong choice
+constexpr USHORT CHOICE_END = 2705;      // "~Beenden"
+constexpr USHORT CHOICE_HELP = 2706;
+constexpr USHORT CHOICE_RULE = 2707;  // between the question and the answers
+constexpr USHORT HELP_CHOICE = 50045;
+
 // ---- Dialog 2200: checking an import ------------------------------------------------------------
 constexpr USHORT DLG_IMPORT = 2200;
 constexpr USHORT IMPORT_HEADING = 2201;

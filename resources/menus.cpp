@@ -32,6 +32,8 @@ constexpr MenuItemTemplate kQuery[] = {
     {CMD_QUERY_GERMAN_FOREIGN, kText, "~Deutsch-Fremdsprache\tF5"_cp, nullptr, 0},
     {CMD_QUERY_FOREIGN_GERMAN, kText, "~Fremdsprache-Deutsch\tF6"_cp, nullptr, 0},
     {CMD_DUE, kText, "~Fällige Vokabeln..."_cp, nullptr, 0},
+    {CMD_CARDS, kText, "~Karteikarten...", nullptr, 0},
+    {CMD_CHOICE, kText, "~Auswahlabfrage...", nullptr, 0},
     {CMD_PROGRESS, kText, "~Lernstand..."_cp, nullptr, 0},
 };
 constexpr MenuItemTemplate kHelp[] = {

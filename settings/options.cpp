@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pm/base/cp850.h"
@@ -19,6 +20,8 @@ Query_Options query_options;
 Tag_Options tag_options;
 Print_Options print_options;
 Due_Options due_options = DUE_DEFAULT_OPTIONS;
+Deck_Options card_options = DECK_DEFAULT_OPTIONS;
+Deck_Options choice_options = DECK_DEFAULT_OPTIONS;
 
 namespace {
 
@@ -30,6 +33,8 @@ constexpr char kQuery[] = "QueryOptions";
 constexpr char kTag[] = "TagOptions";
 constexpr char kPrint[] = "PrintOptions";
 constexpr char kDue[] = "DueOptions";
+constexpr char kCards[] = "CardOptions";
+constexpr char kChoice[] = "ChoiceOptions";
 
 struct NumberKey {
   const char* app;
@@ -160,6 +165,38 @@ void Read_Due_Options(HINI hini, char* scratch) {
   }
 }
 
+// The keys of "CardOptions" and "ChoiceOptions", each a number of two bytes
+// with the range it must lie in.
+struct DeckKey {
+  const char* key;
+  USHORT Deck_Options::*field;
+  USHORT min, max;
+};
+const DeckKey kDeckKeys[] = {
+    {"Richtung", &Deck_Options::richtung, 0, 1},
+    {"Welche", &Deck_Options::welche, DECK_DUE, DECK_STAGES},
+    {"Von", &Deck_Options::von, LS_FIRST, LS_LAST},
+    {"Bis", &Deck_Options::bis, LS_FIRST, LS_LAST},
+    {"Zufall", &Deck_Options::zufall, 0, 1},
+    {"Hoechstens", &Deck_Options::hoechstens, DECK_COUNT_MIN, DECK_COUNT_MAX},
+};
+
+// The options of each choosing dialog, with the application they are kept under.
+const std::pair<const char*, Deck_Options*> kDecks[] = {{kCards, &card_options}, {kChoice, &choice_options}};
+
+void Read_Deck_Options(HINI hini, char* scratch) {
+  for (const auto& [app, options] : kDecks) {
+    *options = DECK_DEFAULT_OPTIONS;
+    for (const DeckKey& k : kDeckKeys) {
+      ULONG length = sizeof(USHORT);
+      if (!PrfQueryProfileData(hini, app, k.key, scratch, &length) || length != sizeof(USHORT)) continue;
+      USHORT value;
+      std::memcpy(&value, scratch, sizeof value);
+      if (value >= k.min && value <= k.max) options->*k.field = value;
+    }
+  }
+}
+
 // Copies text into a field of size bytes, cut to fit with its NUL.
 void copy_cut(char* field, std::size_t size, const char* text) {
   const std::size_t n = strnlen(text, size - 1);
@@ -198,7 +235,10 @@ LONG Read_Options(ULONG owner) {
       any = any || found;
     }
     // Only the designed keys tell a profile of ours.
-    if (any) Read_Due_Options(hini, scratch.get());
+    if (any) {
+      Read_Due_Options(hini, scratch.get());
+      Read_Deck_Options(hini, scratch.get());
+    }
   }
 
   // A file that holds none of the keys is no profile of ours: the caller
@@ -234,6 +274,11 @@ LONG Write_Options(ULONG owner) {
       std::memcpy(scratch.get(), k.field(due_options), sizeof(USHORT));
       PrfWriteProfileData(hini, kDue, k.key, scratch.get(), sizeof(USHORT));
     }
+    for (const auto& [app, options] : kDecks)
+      for (const DeckKey& k : kDeckKeys) {
+        std::memcpy(scratch.get(), &(options->*k.field), sizeof(USHORT));
+        PrfWriteProfileData(hini, app, k.key, scratch.get(), sizeof(USHORT));
+      }
   }
   if (!PrfCloseProfile(hini)) {
     DisplayMessageOwned(owner, kCannotClose);
@@ -251,4 +296,6 @@ void Load_Std_Options() {
   lexitorium_options.po.count_copies = 1;
   copy_cut(lexitorium_options.po.sortier_folge, PO_SORT_SIZE, SORT_AL);
   due_options = DUE_DEFAULT_OPTIONS;
+  card_options = DECK_DEFAULT_OPTIONS;
+  choice_options = DECK_DEFAULT_OPTIONS;
 }

@@ -79,6 +79,30 @@ struct Due_Options {
 // included, German to foreign language, at most 50 questions.
 constexpr Due_Options DUE_DEFAULT_OPTIONS = {{1, 2, 4, 8, 16, 32, 64, 128, 256, 512}, 1, 0, DUE_COUNT_DEFAULT};
 
+// The options of "Karteikarten" and "Auswahlabfrage", one record each, as
+// their choosing dialog shows them: the direction, which entries are asked
+// (the due ones, all, or those of a range of stages), whether in random
+// order, and how many at most. Kept in LEXITO.INI under an application of
+// their own each, like the options of "Fällige Vokabeln".
+constexpr USHORT DECK_DUE = 0;
+constexpr USHORT DECK_ALL = 1;
+constexpr USHORT DECK_STAGES = 2;
+constexpr USHORT DECK_COUNT_MIN = 1;
+constexpr USHORT DECK_COUNT_MAX = 300;
+constexpr USHORT DECK_COUNT_DEFAULT = 50;
+
+struct Deck_Options {
+  USHORT richtung;    // 0 German-foreign, 1 foreign-German
+  USHORT welche;      // DECK_DUE, DECK_ALL or DECK_STAGES
+  USHORT von, bis;    // the range of stages, LS_FIRST to LS_LAST
+  USHORT zufall;      // 1 = "Zufällige Reihenfolge"
+  USHORT hoechstens;  // most questions, DECK_COUNT_MIN to DECK_COUNT_MAX
+};
+
+// The defaults: German to foreign language, the due entries, stages 1 to
+// 10, in their order, at most 50.
+constexpr Deck_Options DECK_DEFAULT_OPTIONS = {0, DECK_DUE, LS_FIRST, LS_LAST, 0, DECK_COUNT_DEFAULT};
+
 struct LEXITORIUM_OPTIONS {
   Query_Options qo;
   Tag_Options to;
@@ -93,6 +117,10 @@ extern Print_Options print_options;
 // opens and stores what it shows when "~Beginnen" starts a drill. The
 // defaults until the profile is read.
 extern Due_Options due_options;
+// The stored options of "Karteikarten" and of "Auswahlabfrage": shown when
+// the choosing dialog opens, stored when "~Beginnen" starts.
+extern Deck_Options card_options;
+extern Deck_Options choice_options;
 
 // Read_Options results.
 constexpr LONG OPTIONS_READ = 0;
@@ -104,9 +132,10 @@ constexpr LONG OPTIONS_UNREADABLE = 2;
 //     "LEXITO.INI: KEY konnte nicht gelesen werden!"; a missing text key
 //     takes its fallback ("Courier", "LPT1", "A4", "Alphabetisch " 0x18)
 //     silently; a longer text is cut to its field.
-//     The options of "Fällige Vokabeln" are read into due_options; each
-//     value that is missing, damaged or out of range takes its default
-//     silently.
+//     The options of "Fällige Vokabeln" are read into due_options, those
+//     of "Karteikarten" and "Auswahlabfrage" into card_options and
+//     choice_options; each value that is missing, damaged or out of range
+//     takes its default silently.
 //  1: there is no profile file (or it cannot be opened for reading); the
 //     records are untouched.
 //  2: the file exists but not one of its keys can be read (it cannot be
@@ -115,10 +144,11 @@ constexpr LONG OPTIONS_UNREADABLE = 2;
 //     writes the profile anew with Write_Options.
 LONG Read_Options(ULONG owner);
 
-// Writes lexitorium_options and due_options to LEXITO.INI, creating it if needed; 0. When the
+// Writes lexitorium_options, due_options, card_options and choice_options to LEXITO.INI, creating it if needed; 0. When the
 // profile cannot be opened or its file cannot be written, the old file stays
 // as it was, the error box is shown and the result is 1.
 LONG Write_Options(ULONG owner);
 
-// Sets lexitorium_options and due_options to the built-in defaults.
+// Sets lexitorium_options, due_options, card_options and choice_options to
+// the built-in defaults.
 void Load_Std_Options();

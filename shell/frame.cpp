@@ -106,7 +106,9 @@ constexpr USHORT kNeedFile[] = {CMD_CLOSE,
                                 CMD_PROGRESS,
                                 CMD_IMPORT,
                                 CMD_EXCHANGE,
-                                CMD_DUE};
+                                CMD_DUE,
+                                CMD_CARDS,
+                                CMD_CHOICE};
 constexpr USHORT kNeedNoFile[] = {CMD_OPEN, CMD_NEW};
 constexpr USHORT kAlways[] = {CMD_EXIT, CMD_HELP_INDEX, CMD_HELP_GENERAL, CMD_HELP_USING, CMD_PRODUCT_INFO};
 

@@ -203,6 +203,14 @@ bool command(HWND hwnd, USHORT id) {
       Start_Due_Query();
       return true;
 
+    case CMD_CARDS:
+      Start_Cards();
+      return true;
+
+    case CMD_CHOICE:
+      Start_Choice();
+      return true;
+
     case CMD_PROGRESS:
       Show_Progress();
       return true;

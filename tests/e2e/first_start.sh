@@ -66,7 +66,7 @@ awk '
   END { exit bad }
 ' "$INI" >"$WORK/ini.keys" || { cat "$INI" >&2; fail "LEXITO.INI has lines that are not keys: $(grep unexpected "$WORK/ini.keys")"; }
 count=$(wc -l <"$WORK/ini.keys")
-[ "$count" -eq 51 ] || { cat "$INI" >&2; fail "LEXITO.INI holds $count key lines, not 51"; }
+[ "$count" -eq 63 ] || { cat "$INI" >&2; fail "LEXITO.INI holds $count key lines, not 63"; }
 
 {
   echo 'QueryOptions LS1 = 01 00'
@@ -97,6 +97,16 @@ count=$(wc -l <"$WORK/ini.keys")
   echo 'DueOptions NieAbgefragte = 01 00'
   echo 'DueOptions Richtung = 00 00'
   echo 'DueOptions Hoechstens = 32 00'
+  # "Karteikarten" and "Auswahlabfrage": German to foreign language, the
+  # due entries, stages 1 to 10, in their order, 50 questions.
+  for app in CardOptions ChoiceOptions; do
+    echo "$app Richtung = 00 00"
+    echo "$app Welche = 00 00"
+    echo "$app Von = 01 00"
+    echo "$app Bis = 0A 00"
+    echo "$app Zufall = 00 00"
+    echo "$app Hoechstens = 32 00"
+  done
 } | LC_ALL=C sort >"$WORK/expected.keys"
 LC_ALL=C sort "$WORK/ini.keys" >"$WORK/actual.keys"
 if ! diff -u "$WORK/expected.keys" "$WORK/actual.keys" >"$WORK/keys.diff"; then

@@ -23,8 +23,9 @@ namespace {
 // The folder shown is Vokabeln, beside Vokabeln-alt, whose name begins
 // with its name, and Andere. They lie in the test's current folder, not in
 // the system's temporary one: the dialog watches every folder on the way to
-// them, and the other tests running beside this one come and go there,
-// which makes the list of completions start over.
+// them, and a folder that changes there makes the list of completions start
+// over, as the other tests running beside this one would. (The tests of
+// this program take turns, for the same reason.)
 class RealFileDialog : public testing::Test {
  protected:
   void SetUp() override {

@@ -38,6 +38,9 @@ constexpr DialogPanel kDialogPanels[] = {
     {2100, 40005},
     {DLG_IMPORT, HELP_IMPORT},
     {DLG_DUE, HELP_DUE},
+    {DLG_CHOOSE, HELP_CHOOSE},
+    {DLG_CARDS, HELP_CARDS},
+    {DLG_CHOICE, HELP_CHOICE},
 };
 
 pmhelp::Library BuiltLibrary() {
@@ -61,7 +64,7 @@ TEST(HelpLibrary, EveryPanelTheProgramAsksForHasATitleAndARealText) {
     for (std::size_t k = 0; k < sub->count; ++k) wanted.insert(sub->items[k].idPanel);
   }
   for (const DialogPanel& d : kDialogPanels) wanted.insert(d.panel);
-  EXPECT_EQ(wanted.size(), 28u);
+  EXPECT_EQ(wanted.size(), 31u);
   for (ULONG id : wanted) {
     SCOPED_TRACE("panel " + std::to_string(id));
     auto it = lib.panels.find(id);
@@ -93,7 +96,7 @@ TEST(HelpLibrary, TheTableHasTheMainFrameEntryAndTheMenuItems) {
   EXPECT_EQ(table->entries[0].idExtPanel, 4474);
   const HELPSUBTABLE* sub = &HelpSubTable();
   ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(sub->count, 24u);
+  EXPECT_EQ(sub->count, 26u);
   for (std::size_t k = 0; k < sub->count; ++k) {
     EXPECT_NE(sub->items[k].idItem, 118);
     EXPECT_NE(sub->items[k].idItem, 500);

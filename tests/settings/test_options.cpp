@@ -228,8 +228,9 @@ TEST_F(Options, DefaultsAreWrittenAsThirtyEightKeysBesideTheDueOptions) {
   }
   PrfCloseProfile(hini);
 
-  // Nothing else: the three designed sections with 38 key lines, and the
-  // section of "Fällige Vokabeln" with its 13.
+  // Nothing else: the three designed sections with 38 key lines, the
+  // section of "Fällige Vokabeln" with its 13, and those of "Karteikarten"
+  // and "Auswahlabfrage" with 6 each.
   std::istringstream file(read("LEXITO.INI"));
   std::map<std::string, int> keys;  // per section
   std::string section;
@@ -241,7 +242,8 @@ TEST_F(Options, DefaultsAreWrittenAsThirtyEightKeysBesideTheDueOptions) {
       ++keys[section];
   }
   EXPECT_EQ(keys, (std::map<std::string, int>{
-                      {"[QueryOptions]", 18}, {"[TagOptions]", 13}, {"[PrintOptions]", 7}, {"[DueOptions]", 13}}));
+                      {"[QueryOptions]", 18}, {"[TagOptions]", 13}, {"[PrintOptions]", 7}, {"[DueOptions]", 13},
+                      {"[CardOptions]", 6}, {"[ChoiceOptions]", 6}}));
   EXPECT_NE(read("LEXITO.INI").find("SortierFolge = \"Alphabetisch ↑\"\n"), std::string::npos);
 }
 
@@ -579,7 +581,7 @@ TEST_F(Options, ADamagedDueValueTakesItsDefaultSilently) {
   due_options = distinct_due();
   store(distinct());
   std::string file = read("LEXITO.INI");
-  const std::size_t at = file.find("\nRichtung =");
+  const std::size_t at = file.find("\nRichtung =", file.find("[DueOptions]"));
   ASSERT_NE(at, std::string::npos);
   file.replace(at + 1, file.find('\n', at + 1) - at - 1, "Richtung = \"1\"");
   write("LEXITO.INI", file);
