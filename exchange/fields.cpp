@@ -94,4 +94,22 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+long Reference_Number(std::string_view digits, bool hex) {
+  if (digits.empty() || digits.size() > 8) return -1;
+  long n = 0;
+  for (char d : digits) {
+    int v;
+    if (d >= '0' && d <= '9')
+      v = d - '0';
+    else if (hex && d >= 'a' && d <= 'f')
+      v = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F')
+      v = d - 'A' + 10;
+    else
+      return -1;
+    n = n * (hex ? 16 : 10) + v;
+  }
+  return n;
+}
+
 }  // namespace exchange

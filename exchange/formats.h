@@ -21,6 +21,9 @@ bool Valid_Utf8(std::string_view s);
 void Decode_Field(std::string_view raw, ImportCode code, ImportField& f);
 // A-Z as a-z, the rest as it is.
 std::string Lower(std::string_view s);
+// The number that the digits of a character reference give ("233", or
+// "E9" in hex); -1 when they are none (empty, more than eight, no digits).
+long Reference_Number(std::string_view digits, bool hex);
 
 // ---- The program's own export, as the import reads it (tilde.cpp) ----------------
 

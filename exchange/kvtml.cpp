@@ -74,24 +74,10 @@ ImportState state_of(const KvGrade& g) {
 // The text of a character reference's digits ("233", "xE9"); false for
 // one that is none.
 bool append_reference(std::string& out, std::string_view digits) {
-  const bool hex = !digits.empty() && digits[0] == 'x';
-  if (hex) digits.remove_prefix(1);
-  if (digits.empty() || digits.size() > 8) return false;
-  char32_t c = 0;
-  for (char d : digits) {
-    int v;
-    if (d >= '0' && d <= '9')
-      v = d - '0';
-    else if (hex && d >= 'a' && d <= 'f')
-      v = d - 'a' + 10;
-    else if (hex && d >= 'A' && d <= 'F')
-      v = d - 'A' + 10;
-    else
-      return false;
-    c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
-  }
-  if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  cp850::append_utf8(out, c);
+  const bool hex = digits.starts_with('x');
+  const long n = Reference_Number(hex ? digits.substr(1) : digits, hex);
+  if (n <= 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) return false;
+  cp850::append_utf8(out, static_cast<char32_t>(n));
   return true;
 }
 

@@ -22,21 +22,9 @@ char32_t entity(std::string_view name) {
   if (name == "quot") return '"';
   if (name.size() < 2 || name[0] != '#') return 0;
   const bool hex = name[1] == 'x' || name[1] == 'X';
-  const std::string_view digits = name.substr(hex ? 2 : 1);
-  if (digits.empty() || digits.size() > 8) return 0;
-  char32_t c = 0;
-  for (char d : digits) {
-    int v;
-    if (d >= '0' && d <= '9')
-      v = d - '0';
-    else if (hex && d >= 'a' && d <= 'f')
-      v = d - 'a' + 10;
-    else if (hex && d >= 'A' && d <= 'F')
-      v = d - 'A' + 10;
-    else
-      return 0;
-    c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
-  }
+  const long n = Reference_Number(name.substr(hex ? 2 : 1), hex);
+  if (n < 0) return 0;
+  const auto c = static_cast<char32_t>(n);
   // Characters that cannot stand in text come out as one that is not shown.
   return c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
 }

@@ -50,20 +50,6 @@ bool filling = false;  // while the choosing dialog fills its fields
 
 // ---- Choosing ------------------------------------------------------------------------------
 
-// The whole number in a field of digits only, within min to max; -1 else.
-LONG Read_Number(HWND hwnd, USHORT id, LONG min, LONG max) {
-  char text[16];
-  WinQueryDlgItemText(hwnd, id, sizeof text, text);
-  const std::size_t length = std::strlen(text);
-  if (length == 0 || length > 5) return -1;
-  LONG value = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value >= min && value <= max ? value : -1;
-}
-
 // The options as the fields stand; false with the field that is wrong and
 // its message when one is.
 bool Read_Choice(HWND hwnd, Deck_Options& o, USHORT* field, const char** problem) {
@@ -71,9 +57,9 @@ bool Read_Choice(HWND hwnd, Deck_Options& o, USHORT* field, const char** problem
   o.richtung = Is_Checked(hwnd, CHOOSE_FOREIGN_GERMAN) ? FOREIGN_TO_GERMAN : GERMAN_TO_FOREIGN;
   o.welche = Is_Checked(hwnd, CHOOSE_ALL) ? DECK_ALL : Is_Checked(hwnd, CHOOSE_STAGES) ? DECK_STAGES : DECK_DUE;
   o.zufall = Is_Checked(hwnd, CHOOSE_RANDOM) ? 1 : 0;
-  const LONG from = Read_Number(hwnd, CHOOSE_FROM, LS_FIRST, LS_LAST);
-  const LONG to = Read_Number(hwnd, CHOOSE_TO, LS_FIRST, LS_LAST);
-  const LONG most = Read_Number(hwnd, CHOOSE_MAX, DECK_COUNT_MIN, DECK_COUNT_MAX);
+  const LONG from = Read_Whole_Number(hwnd, CHOOSE_FROM, LS_FIRST, LS_LAST);
+  const LONG to = Read_Whole_Number(hwnd, CHOOSE_TO, LS_FIRST, LS_LAST);
+  const LONG most = Read_Whole_Number(hwnd, CHOOSE_MAX, DECK_COUNT_MIN, DECK_COUNT_MAX);
   if (o.welche == DECK_STAGES) {
     if (from < 0) {
       *field = CHOOSE_FROM;

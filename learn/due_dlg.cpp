@@ -24,23 +24,8 @@ namespace {
 // While the dialog fills its fields, their changes count nothing.
 bool filling = false;
 
-// The whole number in a field, when it holds only digits and lies within
-// min to max; -1 else (empty, letters, blanks, out of range).
-LONG Read_Number(HWND hwnd, USHORT id, LONG min, LONG max) {
-  char text[16];
-  WinQueryDlgItemText(hwnd, id, sizeof text, text);
-  const std::size_t length = std::strlen(text);
-  if (length == 0 || length > 5) return -1;
-  LONG value = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value >= min && value <= max ? value : -1;
-}
-
 LONG Read_Interval(HWND hwnd, int stage) {
-  return Read_Number(hwnd, DUE_INTERVAL(stage), DUE_INTERVAL_MIN, DUE_INTERVAL_MAX);
+  return Read_Whole_Number(hwnd, DUE_INTERVAL(stage), DUE_INTERVAL_MIN, DUE_INTERVAL_MAX);
 }
 
 // The due entries by the intervals and the check box as they stand. A stage
@@ -104,7 +89,7 @@ void Begin_Due(HWND hwnd) {
     }
     o.intervall[stage - LS_FIRST] = static_cast<USHORT>(interval);
   }
-  const LONG count = Read_Number(hwnd, DUE_MAX, DUE_COUNT_MIN, DUE_COUNT_MAX);
+  const LONG count = Read_Whole_Number(hwnd, DUE_MAX, DUE_COUNT_MIN, DUE_COUNT_MAX);
   if (count < 0) {
     char text[120];
     std::snprintf(text, sizeof text, "Höchstens: Die Zahl der Abfragen muß zwischen %u und %u liegen!"_cp,

@@ -1,6 +1,7 @@
 #include "ui/shared.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "pm/help/helpmgr.h"
 
@@ -35,6 +36,19 @@ void Show_Number(HWND dlg, USHORT id, long long value) {
   char text[24];  // "-9223372036854775808" at most
   std::snprintf(text, sizeof text, "%lld", value);
   WinSetDlgItemText(dlg, id, text);
+}
+
+LONG Read_Whole_Number(HWND dlg, USHORT id, LONG min, LONG max) {
+  char text[16];
+  WinQueryDlgItemText(dlg, id, sizeof text, text);
+  const std::size_t length = std::strlen(text);
+  if (length == 0 || length > 5) return -1;
+  LONG value = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value >= min && value <= max ? value : -1;
 }
 
 void Show_Information(HWND owner, const char* text, ULONG icon) {

@@ -43,6 +43,9 @@ bool Is_Checked(HWND dlg, USHORT id);
 void Set_Check(HWND dlg, USHORT id, bool on);
 // A number as the text of control id of dlg, in decimal.
 void Show_Number(HWND dlg, USHORT id, long long value);
+// The whole number in a field of digits only (at most five), within min to
+// max; -1 for anything else (empty, letters, blanks, out of range).
+LONG Read_Whole_Number(HWND dlg, USHORT id, LONG min, LONG max);
 
 // A box titled "Information" (id 263) with the button OK, owned by owner;
 // icon is MB_INFORMATION or MB_WARNING.

@@ -575,6 +575,8 @@ void FileDialog::press(std::string_view keys) {
   Pause(100);
 }
 
+void FileDialog::pause(int ms) { Pause(ms); }
+
 std::string FileDialog::name() const {
   QLineEdit* field = NameField(dialog_);
   return field ? field->text().toStdString() : std::string();

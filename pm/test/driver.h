@@ -127,6 +127,7 @@ class FileDialog {
   // up the names and shows their list).
   void type(std::string_view utf8, int msPerKey = 0);
   void press(std::string_view keys);  // as Dialog::press, then waits 100 ms as a user would
+  void pause(int ms);                 // lets the dialog work, as between a person's keys
 
   std::string name() const;                 // the text of "Dateiname:", UTF-8
   std::string folder() const;               // the folder shown
