@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -734,6 +735,11 @@ void Driver::cancelFileDialog() { g_state->files.push_back({}); }
 
 void Driver::useFileDialog(FileScript script) {
   g_state->files.push_back({std::nullopt, [script = std::move(script)](QWidget& dialog) {
+                              // A folder that changes makes the list of completions start
+                              // over; other tests change folders beside this one's while it
+                              // types, so the dialog of a test does not watch them.
+                              if (auto* model = dialog.findChild<QFileSystemModel*>())
+                                model->setOption(QFileSystemModel::DontWatchForChanges);
                               Activate(&dialog);
                               Deliver();
                               FileDialog user(dialog);

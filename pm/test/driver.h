@@ -117,7 +117,8 @@ using Script = std::function<void(Dialog&)>;
 // as its user works it. Keys go where the window system sends them: to the
 // list of completions of "Dateiname:" while it shows, else to the control
 // with the focus. A message box of the dialog's own (a name not found) is
-// read and closed with its default button.
+// read and closed with its default button. The dialog does not watch its
+// folders for changes, which other tests would make.
 class FileDialog {
  public:
   explicit FileDialog(QWidget& dialog) : dialog_(dialog) {}

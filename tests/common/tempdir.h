@@ -17,9 +17,8 @@ namespace testing_common {
 
 class TempDir {
  public:
-  // In base, the system's temporary folder unless given.
-  explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
-    std::string tpl = (base / "lexitorium-test-XXXXXX").string();
+  TempDir() {
+    std::string tpl = (std::filesystem::temp_directory_path() / "lexitorium-test-XXXXXX").string();
     if (mkdtemp(tpl.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
     path_ = tpl;
   }

@@ -21,11 +21,7 @@ using pmtest::FileDialog;
 namespace {
 
 // The folder shown is Vokabeln, beside Vokabeln-alt, whose name begins
-// with its name, and Andere. They lie in the test's current folder, not in
-// the system's temporary one: the dialog watches every folder on the way to
-// them, and a folder that changes there makes the list of completions start
-// over, as the other tests running beside this one would. (The tests of
-// this program take turns, for the same reason.)
+// with its name, and Andere.
 class RealFileDialog : public testing::Test {
  protected:
   void SetUp() override {
@@ -54,7 +50,7 @@ class RealFileDialog : public testing::Test {
     return std::string(fd.szFullFile);
   }
 
-  testing_common::TempDir dir_{fs::current_path()};
+  testing_common::TempDir dir_;
   fs::path old_;
   Driver driver_;
 };
