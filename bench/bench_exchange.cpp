@@ -25,16 +25,16 @@
 #include <string>
 
 #include "bench/measure.h"
+#include "exchange/exchange.h"
+#include "exchange/import.h"
+#include "exchange/importdlg.h"
 #include "pm/base/cp850.h"
 #include "pm/base/dosfile.h"
 #include "pm/win/pmwin.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "store/dbank.h"
-#include "exchange/exchange.h"
 #include "store/export.h"
-#include "exchange/import.h"
-#include "exchange/importdlg.h"
 #include "tests/common/entries.h"
 
 namespace {
@@ -161,7 +161,8 @@ double DesignedExport() { return Exported("export.txt", Export_Text); }
 template <class Text>
 void AgainstDesigned(benchmark::State& state, const std::string& name, Text&& text) {
   double designed = 0, other = 0;
-  if (!bench::InTurns(state, DesignedExport, [&] { return Exported(name, text); }, designed, other))
+  if (!bench::InTurns(
+          state, DesignedExport, [&] { return Exported(name, text); }, designed, other))
     state.SkipWithError("an export failed");
   state.counters["export_ms"] = benchmark::Counter(designed * 1e3, benchmark::Counter::kAvgIterations);
 }

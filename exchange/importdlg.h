@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "pm/win/pmwin.h"
 #include "exchange/import.h"
+#include "pm/win/pmwin.h"
 
 // What the dialog "Import prüfen" works on: the file read, its name part, and
 // how many entries "~Übernehmen" appended.

@@ -97,8 +97,8 @@ bool resolve(std::string_view raw, std::string& out) {
     const std::size_t semi = raw.find(';', amp);
     if (semi == std::string_view::npos) return false;
     const std::string_view name = raw.substr(amp + 1, semi - amp - 1);
-    const auto known = std::find_if(std::begin(kPredefined), std::end(kPredefined),
-                                    [name](const auto& p) { return p.first == name; });
+    const auto known =
+        std::find_if(std::begin(kPredefined), std::end(kPredefined), [name](const auto& p) { return p.first == name; });
     if (known != std::end(kPredefined))
       out += known->second;
     else if (name.empty() || name[0] != '#' || !append_reference(out, name.substr(1)))
@@ -212,7 +212,8 @@ bool Read_Kvtml(std::string_view bytes, ImportFile& file) {
   pugi::xml_document doc;
   // The only character data of an element is kept in the element, which
   // halves the nodes of a KVTML document.
-  const unsigned options = (pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata) & ~pugi::parse_escapes;
+  const unsigned options =
+      (pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata) & ~pugi::parse_escapes;
   const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
   const pugi::xml_node root = doc.document_element();
   const bool named = std::strcmp(root.name(), "kvtml") == 0;

@@ -6,8 +6,8 @@
 
 #include "learn/schedule.h"
 
-std::mt19937 deck_random(static_cast<std::mt19937::result_type>(
-    std::chrono::system_clock::now().time_since_epoch().count()));
+std::mt19937 deck_random(
+    static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
 
 namespace {
 

@@ -72,7 +72,8 @@ LONG Init_Due_Array(const vocrecord* first, LONG count, voc_date today, const Du
   }
   if (stats != nullptr) *stats = Stats_Of(per_stage);
   // The most overdue first; those due on the same day in list order.
-  std::stable_sort(due.begin(), due.end(), [](const Due_Entry& a, const Due_Entry& b) { return a.overdue > b.overdue; });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Due_Entry& a, const Due_Entry& b) { return a.overdue > b.overdue; });
   const auto n = static_cast<LONG>(due.size());
   for (LONG i = 0; i < n && i < max; ++i) positions[i] = due[static_cast<std::size_t>(i)].position;
   return n;

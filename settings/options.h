@@ -144,9 +144,10 @@ constexpr LONG OPTIONS_UNREADABLE = 2;
 //     writes the profile anew with Write_Options.
 LONG Read_Options(ULONG owner);
 
-// Writes lexitorium_options, due_options, card_options and choice_options to LEXITO.INI, creating it if needed; 0. When the
-// profile cannot be opened or its file cannot be written, the old file stays
-// as it was, the error box is shown and the result is 1.
+// Writes lexitorium_options, due_options, card_options and choice_options
+// to LEXITO.INI, creating it if needed; 0. When the profile cannot be opened
+// or its file cannot be written, the old file stays as it was, the error box
+// is shown and the result is 1.
 LONG Write_Options(ULONG owner);
 
 // Sets lexitorium_options, due_options, card_options and choice_options to

@@ -130,11 +130,11 @@ class FileDialog {
   void press(std::string_view keys);  // as Dialog::press, then waits 100 ms as a user would
   void pause(int ms);                 // lets the dialog work, as between a person's keys
 
-  std::string name() const;                 // the text of "Dateiname:", UTF-8
-  std::string folder() const;               // the folder shown
-  bool listShown() const;                   // the list of completions shows
-  std::vector<std::string> listed() const;  // what it lists, UTF-8
-  bool open() const;                        // the dialog still shows
+  std::string name() const;                                         // the text of "Dateiname:", UTF-8
+  std::string folder() const;                                       // the folder shown
+  bool listShown() const;                                           // the list of completions shows
+  std::vector<std::string> listed() const;                          // what it lists, UTF-8
+  bool open() const;                                                // the dialog still shows
   const std::vector<std::string>& boxes() const { return boxes_; }  // texts of its message boxes, UTF-8
 
  private:

@@ -9,17 +9,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QTimer>
-#include <QHeaderView>
-#include <QSplitter>
-#include <QTreeView>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSplitter>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -83,7 +83,8 @@ class NameCompleter : public QCompleter {
     const QString path = entry.data(QFileSystemModel::FilePathRole).toString();
     if (QDir::isAbsolutePath(completionPrefix())) return path;
     const QString inside = QDir(dlg_.directory().absolutePath()).relativeFilePath(path);
-    const bool outside = inside == QLatin1String(".") || inside.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(inside);
+    const bool outside =
+        inside == QLatin1String(".") || inside.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(inside);
     return outside ? path : inside;
   }
 
@@ -153,8 +154,12 @@ HWND WinFileDlg(HWND, HWND hwndOwner, FILEDLG* pfild) {
   const QString initial = ToQt(pfild->szFullFile);
   const bool pattern = initial.contains(QLatin1Char('*')) || initial.contains(QLatin1Char('?'));
 
-  FileDlgInfo info{hwndOwner, pfild->pszTitle ? pfild->pszTitle : "",
-                   pfild->pszOKButton ? pfild->pszOKButton : "", pfild->szFullFile, open, {}};
+  FileDlgInfo info{hwndOwner,
+                   pfild->pszTitle ? pfild->pszTitle : "",
+                   pfild->pszOKButton ? pfild->pszOKButton : "",
+                   pfild->szFullFile,
+                   open,
+                   {}};
   QStringList filters;
   for (const PCSZ* f = pfild->papszFilters; f && *f; ++f) {
     info.filters.emplace_back(*f);

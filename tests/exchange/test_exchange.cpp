@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "pm/base/cp850.h"
-#include "store/dbank.h"
 #include "exchange/exchange.h"
 #include "exchange/import.h"
+#include "pm/base/cp850.h"
+#include "store/dbank.h"
 #include "tests/common/tempdir.h"
 #include "tests/store/fixture.h"
 
@@ -253,12 +253,15 @@ std::string utf16(std::string_view utf8, bool bigEndian) {
 // as its UTF-8 twin; a list in UTF-16 is no text the import takes.
 TEST_F(Exchange, XmlInTheEncodingItDeclaresReadsAsItsUtf8Twin) {
   auto doc = [](const std::string& declaration) {
-    return declaration + "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><name>Español</name></identifier>"
-                         "<identifier id=\"1\"><name>Deutsch</name><locale>de</locale></identifier></identifiers>"
-                         "<entries><entry>" +
-           tr(0, "niño", "<grade fromid=\"1\"><currentgrade>2</currentgrade><count>3</count>"
-                         "<errorcount>1</errorcount><date>2024-02-03</date></grade>") +
-           tr(1, "Kind &amp; Straße") + "</entry><entry>" + tr(0, "señor") + tr(1, "Herr") + "</entry></entries></kvtml>";
+    return declaration +
+           "<kvtml version=\"2.0\"><identifiers><identifier id=\"0\"><name>Español</name></identifier>"
+           "<identifier id=\"1\"><name>Deutsch</name><locale>de</locale></identifier></identifiers>"
+           "<entries><entry>" +
+           tr(0, "niño",
+              "<grade fromid=\"1\"><currentgrade>2</currentgrade><count>3</count>"
+              "<errorcount>1</errorcount><date>2024-02-03</date></grade>") +
+           tr(1, "Kind &amp; Straße") + "</entry><entry>" + tr(0, "señor") + tr(1, "Herr") +
+           "</entry></entries></kvtml>";
   };
   const std::string twin = doc("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   std::string latin1;
@@ -274,8 +277,7 @@ TEST_F(Exchange, XmlInTheEncodingItDeclaresReadsAsItsUtf8Twin) {
     std::string bytes;
     ImportCode code;
   } cases[] = {
-      {"UTF-16, little end first", utf16(doc("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), false),
-       ImportCode::Utf16},
+      {"UTF-16, little end first", utf16(doc("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), false), ImportCode::Utf16},
       {"UTF-16, big end first", utf16(doc("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), true), ImportCode::Utf16},
       {"UTF-16 without a declaration", utf16(doc(""), false), ImportCode::Utf16},
       {"ISO-8859-1", latin1, ImportCode::Utf8},

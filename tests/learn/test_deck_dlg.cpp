@@ -248,11 +248,16 @@ TEST_F(Decks, EveryAnswerIsBookedAsTheDrillBooksIt) {
     USHORT after;  // the button of dialog 1900
     SHORT stage;
   } cases[] = {
-      {true, CHOOSE_GERMAN_FOREIGN, true, 0, 4},          {true, CHOOSE_FOREIGN_GERMAN, true, 0, 4},
-      {true, CHOOSE_GERMAN_FOREIGN, false, WRONG_LS1, 1}, {true, CHOOSE_FOREIGN_GERMAN, false, WRONG_LOWER, 2},
-      {true, CHOOSE_GERMAN_FOREIGN, false, WRONG_KEEP, 3}, {false, CHOOSE_GERMAN_FOREIGN, true, 0, 4},
-      {false, CHOOSE_FOREIGN_GERMAN, true, 0, 4},         {false, CHOOSE_GERMAN_FOREIGN, false, WRONG_LS1, 1},
-      {false, CHOOSE_FOREIGN_GERMAN, false, WRONG_LOWER, 2}, {false, CHOOSE_GERMAN_FOREIGN, false, WRONG_KEEP, 3},
+      {true, CHOOSE_GERMAN_FOREIGN, true, 0, 4},
+      {true, CHOOSE_FOREIGN_GERMAN, true, 0, 4},
+      {true, CHOOSE_GERMAN_FOREIGN, false, WRONG_LS1, 1},
+      {true, CHOOSE_FOREIGN_GERMAN, false, WRONG_LOWER, 2},
+      {true, CHOOSE_GERMAN_FOREIGN, false, WRONG_KEEP, 3},
+      {false, CHOOSE_GERMAN_FOREIGN, true, 0, 4},
+      {false, CHOOSE_FOREIGN_GERMAN, true, 0, 4},
+      {false, CHOOSE_GERMAN_FOREIGN, false, WRONG_LS1, 1},
+      {false, CHOOSE_FOREIGN_GERMAN, false, WRONG_LOWER, 2},
+      {false, CHOOSE_GERMAN_FOREIGN, false, WRONG_KEEP, 3},
   };
   for (const auto& c : cases) {
     std::string trace = c.cards ? "cards" : "choice";

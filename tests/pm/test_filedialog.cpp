@@ -85,35 +85,37 @@ TEST_F(RealFileDialog, EnterTakesTheTypedNameOrPath) {
 }
 
 TEST_F(RealFileDialog, SaveAsTakesAFullPathOfANewFile) {
-  EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vokabeln/neu.LXT"), 40);
-    d.press("Enter");
-  }, false),
+  EXPECT_EQ(run(
+                [&](FileDialog& d) {
+                  d.type(path("Vokabeln/neu.LXT"), 40);
+                  d.press("Enter");
+                },
+                false),
             path("Vokabeln/neu.LXT"));
 }
 
 TEST_F(RealFileDialog, APathToAFolderOpensIt) {
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Andere"), 40);
-    d.press("Enter");
-    EXPECT_TRUE(d.open());
-    EXPECT_EQ(d.folder(), path("Andere"));
-    EXPECT_EQ(d.name(), "");
-    d.type("latein.LXT");
-    d.press("Enter");
-  }),
+              d.type(path("Andere"), 40);
+              d.press("Enter");
+              EXPECT_TRUE(d.open());
+              EXPECT_EQ(d.folder(), path("Andere"));
+              EXPECT_EQ(d.name(), "");
+              d.type("latein.LXT");
+              d.press("Enter");
+            }),
             path("Andere/latein.LXT"));
 }
 
 TEST_F(RealFileDialog, AMissingFileGetsTheDialogsAnswer) {
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vokabeln/fehlt.LXT"), 40);
-    d.press("Enter");
-    ASSERT_EQ(d.boxes().size(), 1u);
-    EXPECT_NE(d.boxes()[0].find("fehlt.LXT"), std::string::npos) << d.boxes()[0];
-    EXPECT_TRUE(d.open());
-    d.press("Esc");
-  }),
+              d.type(path("Vokabeln/fehlt.LXT"), 40);
+              d.press("Enter");
+              ASSERT_EQ(d.boxes().size(), 1u);
+              EXPECT_NE(d.boxes()[0].find("fehlt.LXT"), std::string::npos) << d.boxes()[0];
+              EXPECT_TRUE(d.open());
+              d.press("Esc");
+            }),
             std::nullopt);
 }
 
@@ -136,33 +138,33 @@ bool Choose(FileDialog& d, const std::string& name) {
 // one and Enter puts its path into the field, where a second Enter opens it.
 TEST_F(RealFileDialog, AnEntryOfTheListChosenWithTheArrowKeysFillsTheField) {
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vok"), 40);
-    ASSERT_TRUE(d.listShown());
-    EXPECT_EQ(d.listed(), (std::vector<std::string>{"Vokabeln", "Vokabeln-alt"}));
-    ASSERT_TRUE(Choose(d, path("Vokabeln-alt")));
-    d.press("Enter");
-    EXPECT_FALSE(d.listShown());
-    EXPECT_EQ(d.name(), path("Vokabeln-alt"));
-    EXPECT_EQ(d.folder(), path("Vokabeln"));
-    d.press("Enter");
-    EXPECT_EQ(d.folder(), path("Vokabeln-alt"));
-    d.type("alt.LXT");
-    d.press("Enter");
-  }),
+              d.type(path("Vok"), 40);
+              ASSERT_TRUE(d.listShown());
+              EXPECT_EQ(d.listed(), (std::vector<std::string>{"Vokabeln", "Vokabeln-alt"}));
+              ASSERT_TRUE(Choose(d, path("Vokabeln-alt")));
+              d.press("Enter");
+              EXPECT_FALSE(d.listShown());
+              EXPECT_EQ(d.name(), path("Vokabeln-alt"));
+              EXPECT_EQ(d.folder(), path("Vokabeln"));
+              d.press("Enter");
+              EXPECT_EQ(d.folder(), path("Vokabeln-alt"));
+              d.type("alt.LXT");
+              d.press("Enter");
+            }),
             path("Vokabeln-alt/alt.LXT"));
   // The folder shown itself, and a relative name typed.
   EXPECT_EQ(run([&](FileDialog& d) {
-    d.type(path("Vok"), 40);
-    ASSERT_TRUE(Choose(d, path("Vokabeln")));
-    d.press("Enter");
-    EXPECT_EQ(d.name(), path("Vokabeln"));
-    d.press("Ctrl+A");
-    d.type("eng", 40);
-    ASSERT_TRUE(Choose(d, "englisch.LXT"));
-    d.press("Enter");
-    EXPECT_EQ(d.name(), "englisch.LXT");
-    d.press("Enter");
-  }),
+              d.type(path("Vok"), 40);
+              ASSERT_TRUE(Choose(d, path("Vokabeln")));
+              d.press("Enter");
+              EXPECT_EQ(d.name(), path("Vokabeln"));
+              d.press("Ctrl+A");
+              d.type("eng", 40);
+              ASSERT_TRUE(Choose(d, "englisch.LXT"));
+              d.press("Enter");
+              EXPECT_EQ(d.name(), "englisch.LXT");
+              d.press("Enter");
+            }),
             path("Vokabeln/englisch.LXT"));
 }
 
