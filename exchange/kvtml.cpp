@@ -179,8 +179,6 @@ std::string xml_text(std::string_view field) {
   return text;
 }
 
-std::string_view text_of(const char* field) { return {field, strnlen(field, VOC_TEXT - 1)}; }
-
 void translation(pugi::xml_node entry, const char* id, std::string_view text, const vocrecord* graded) {
   pugi::xml_node tr = entry.append_child("translation");
   tr.append_attribute("id") = id;
@@ -327,7 +325,6 @@ bool Read_Kvtml(std::string_view bytes, ImportFile& file) {
 }  // namespace exchange
 
 std::string Exchange_Kvtml_Text(const std::string& title) {
-  using exchange::text_of;
   using exchange::translation;
   pugi::xml_document doc;
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
@@ -355,15 +352,15 @@ std::string Exchange_Kvtml_Text(const std::string& title) {
     // Where a side has more than one translation, a KDE trainer keeps the
     // last one as the word: the second form and meanings 2 to 4 come first,
     // the foreign form and the first meaning last.
-    if (r->fremd_vok_2[0] != '\0') translation(entry, "0", text_of(r->fremd_vok_2), nullptr);
+    if (r->fremd_vok_2[0] != '\0') translation(entry, "0", Entry_Text(r->fremd_vok_2), nullptr);
     // Only an entry as new as a new one (never asked, stage 1) has no grade.
-    translation(entry, "0", text_of(r->fremd_vok_1), Never_Asked(*r) && r->ls == LS_FIRST ? nullptr : r);
+    translation(entry, "0", Entry_Text(r->fremd_vok_1), Never_Asked(*r) && r->ls == LS_FIRST ? nullptr : r);
     const char* meanings[] = {r->trans_2, r->trans_3, r->trans_4};
     std::size_t more = 0;  // meanings 2 to 4 up to the last one that is not empty
     for (std::size_t m = 0; m < 3; ++m)
       if (meanings[m][0] != '\0') more = m + 1;
-    for (std::size_t m = 0; m < more; ++m) translation(entry, "1", text_of(meanings[m]), nullptr);
-    translation(entry, "1", text_of(r->trans_1), nullptr);
+    for (std::size_t m = 0; m < more; ++m) translation(entry, "1", Entry_Text(meanings[m]), nullptr);
+    translation(entry, "1", Entry_Text(r->trans_1), nullptr);
   }
   std::string text;
   text.reserve(static_cast<std::size_t>(voc_index) * 500 + 1000);  // the bytes of an entry with all its texts

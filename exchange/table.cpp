@@ -138,7 +138,7 @@ std::string Exchange_Table_Text() {
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next) {
     for (const char* field : {r->fremd_vok_1, r->trans_1, r->trans_2, r->trans_3, r->trans_4, r->fremd_vok_2}) {
-      exchange::table_field(text, {field, strnlen(field, VOC_TEXT - 1)});
+      exchange::table_field(text, Entry_Text(field));
       text += '\t';
     }
     text += std::to_string(r->ls);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "learn/schedule.h"
 
@@ -13,9 +12,6 @@ namespace {
 
 // The direction whose question is German, as the drill numbers it.
 constexpr USHORT kGermanAsked = 0;
-
-// A text of an entry, up to its NUL or the end of its field.
-std::string Text_Of(const char* field) { return {field, strnlen(field, VOC_TEXT - 1)}; }
 
 // An answer as Same_Answer compares it.
 std::string Key_Of(const std::string& answer) {
@@ -49,7 +45,7 @@ std::vector<LONG> Choose_Deck(const vocrecord* first, LONG count, const Deck_Opt
 }
 
 std::string Choice_Answer(const vocrecord& r, USHORT direction) {
-  return Text_Of(direction == kGermanAsked ? r.fremd_vok_1 : r.trans_1);
+  return std::string(Entry_Text(direction == kGermanAsked ? r.fremd_vok_1 : r.trans_1));
 }
 
 bool Same_Answer(const std::string& a, const std::string& b) { return Key_Of(a) == Key_Of(b); }

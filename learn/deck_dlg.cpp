@@ -99,9 +99,10 @@ void Show_Chosen(HWND hwnd) {
   Deck_Options o;
   USHORT field;
   const char* problem;
-  if (Read_Choice(hwnd, o, &field, &problem))
+  if (Read_Choice(hwnd, o, &field, &problem)) {
+    o.zufall = 0;  // the order does not change the count
     Show_Number(hwnd, CHOOSE_COUNT, static_cast<long long>(Chosen(o).size()));
-  else
+  } else
     WinSetDlgItemText(hwnd, CHOOSE_COUNT, "-");
 }
 
@@ -167,7 +168,7 @@ std::vector<std::string> Side(const vocrecord& r, bool german) {
   }
   std::vector<std::string> side;
   for (int i = 0; i < n; ++i)
-    if (texts[i][0] != '\0') side.emplace_back(texts[i], strnlen(texts[i], VOC_TEXT - 1));
+    if (texts[i][0] != '\0') side.emplace_back(Entry_Text(texts[i]));
   return side;
 }
 

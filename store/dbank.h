@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "pm/base/dosmem.h"
@@ -62,6 +63,9 @@ constexpr voc_date Day_Of(const DATETIME& d) { return {d.day, d.month, d.year}; 
 
 constexpr bool Same_Day(voc_date a, voc_date b) { return a.day == b.day && a.month == b.month && a.year == b.year; }
 constexpr bool Never_Asked(const vocrecord& r) { return Same_Day(r.last_repeat, NEVER_ASKED); }
+// A text of an entry: up to its NUL, and never past the 39 characters a
+// text holds (a file may leave out the NUL).
+inline std::string_view Entry_Text(const char* field) { return {field, strnlen(field, VOC_TEXT - 1)}; }
 
 // ---- The list ------------------------------------------------------------
 extern vocrecord* head;      // entry at position 1

@@ -1,7 +1,5 @@
 #include "store/export.h"
 
-#include <cstring>
-
 #include "store/dbank.h"
 
 std::string Export_Text() {
@@ -10,7 +8,7 @@ std::string Export_Text() {
   const vocrecord* r = head;
   for (LONG i = 0; i < voc_index; ++i, r = r->next) {
     for (const char* field : {r->trans_1, r->trans_2, r->trans_3, r->trans_4, r->fremd_vok_1, r->fremd_vok_2}) {
-      text.append(field, strnlen(field, VOC_TEXT - 1));
+      text += Entry_Text(field);
       text += '~';
     }
     text += "\r\n";
